@@ -55,7 +55,7 @@ if [ "$node_major" -lt 20 ]; then
 fi
 
 if [ "$want_npm" -eq 1 ]; then
-  for lock in $(find server -name package-lock.json -not -path '*/node_modules/*' 2>/dev/null); do
+  for lock in $(find server tests bench -name package-lock.json -not -path '*/node_modules/*' 2>/dev/null); do
     dir=$(dirname "$lock")
     stamp="$dir/node_modules/.setup-stamp"
     if [ ! -f "$stamp" ] || [ "$lock" -nt "$stamp" ]; then
