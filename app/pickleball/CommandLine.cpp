@@ -1,0 +1,20 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+std::optional<int> CommandLine::Parse(int argc, char** argv) {
+    CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};
+    app.set_version_flag("--version", std::string("pickleball ") + PICKLEBALL_VERSION);
+    app.add_flag("--headless", headless, "Run with no window and no audio device");
+    app.add_flag("--realtime", realtime, "In headless mode, keep to real time instead of running flat out");
+    app.add_option("--seed", seed, "Seed of the game's random source");
+    app.add_option("--data-dir", dataDir, "Directory that keeps player data");
+    app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
+    app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return std::nullopt;
+}

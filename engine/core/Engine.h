@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+// Where systems outside the core (network, input, physics, tweens, rendering) hook into a frame.
+enum class FramePhase { NetworkDispatch, Input, PhysicsStep, Tweens, Render, NetworkSend, EndOfFrame };
+
+struct TimeState {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double unscaledTime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0.0;
+};
+
+// The component runtime: owns every object, runs the frame in a fixed order:
+// network dispatch, input, fixed steps (FixedUpdate, physics step), Update, tasks,
+// LateUpdate, tweens, render, network send, end of frame (destroys, scene loads).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+    bool IsAlive(const GameObject* object) const { return alive_.count(object) != 0; }
+    bool IsAlive(const Component* component) const;
+    std::vector<GameObject*> Objects() const;
+
+    // Runs one frame that took unscaledDeltaSeconds of real time.
+    void Frame(double unscaledDeltaSeconds);
+
+    int AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+    void RemovePhaseHandler(int id);
+
+    // Inside a construction scope, Awake and OnEnable wait until the outermost scope ends,
+    // so components of a freshly built hierarchy find each other when created.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+
+    TimeState& time() { return time_; }
+    SceneManager& scenes() { return scenes_; }
+
+    // Used by GameObject and Component.
+    void OnComponentAdded(GameObject& object, Component& component);
+    void RefreshActivation(GameObject& object);
+    void QueueStart(Component& component);
+
+private:
+    struct PhaseHandler { int id; FramePhase phase; std::function<void()> handler; };
+
+    void UpdateLive(Component& component);
+    void RunPhase(FramePhase phase);
+    void RunPendingStarts();
+    template <class F> void ForEachLiveComponent(F&& f);
+    void PollTasks();
+    void EndFrame();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void LoadPendingScene();
+
+    friend class SceneManager;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_set<const GameObject*> alive_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> constructionList_;
+    int constructionDepth_ = 0;
+    std::vector<PhaseHandler> phaseHandlers_;
+    int nextPhaseHandlerId_ = 1;
+    uint64_t nextObjectId_ = 1;
+    TimeState time_;
+    SceneManager scenes_;
+};
+
+// The usual free functions over the running engine.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+bool IsAlive(const GameObject* object);
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameDriver.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+
+namespace {
+using namespace engine;
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    int updates = 0;
+    int disables = 0;
+
+protected:
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override {
+        ++updates;
+        journal.push_back(label + ".Update");
+    }
+    void OnDisable() override {
+        ++disables;
+        journal.push_back(label + ".OnDisable");
+    }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+// Finds its partner when created, which only works if Awake waits for the whole template.
+class PartnerSeeker : public Component {
+public:
+    Recorder* partner = nullptr;
+
+protected:
+    void Awake() override { partner = GetComponentInChildren<Recorder>(); }
+};
+
+class MomentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    Engine engine;
+};
+
+TEST_F(MomentsTest, AwakeThenEnableThenStartBeforeFirstUpdate) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    testing_support::RunFrames(engine, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    EXPECT_EQ(r->updates, 2);
+}
+
+TEST_F(MomentsTest, InactiveObjectsAndChildrenOfInactiveParentsGetNoUpdate) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    parent->SetActive(false);
+    auto* onChild = child->AddComponent<Recorder>();
+    auto* disabledComponent = GameObject::Create("other")->AddComponent<Recorder>();
+    disabledComponent->SetEnabled(false);
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(onChild->updates, 0);
+    EXPECT_EQ(disabledComponent->updates, 0);
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(onChild->updates, 1);
+}
+
+TEST_F(MomentsTest, DisablingRunsOnDisableOnceAndStopsTasks) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    int ticks = 0;
+    auto ticker = [&]() -> Task {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    };
+    testing_support::RunFrames(engine, 1);
+    r->StartTask(ticker());
+    testing_support::RunFrames(engine, 2);
+    int before = ticks;
+    r->gameObject().SetActive(false);
+    r->SetEnabled(false);
+    r->gameObject().SetActive(true);
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(r->disables, 1);
+    EXPECT_EQ(ticks, before);
+    EXPECT_EQ(r->updates, 3);
+}
+
+TEST_F(MomentsTest, TemplateComponentsFindEachOtherWhenCreated) {
+    Templates::Register("Test/Pair", [](GameObject& root) {
+        root.AddComponent<PartnerSeeker>();
+        GameObject::Create("child", &root.transform())->AddComponent<Recorder>()->label = "child";
+    });
+    GameObject* built = Instantiate("Test/Pair", glm::vec3(1, 2, 3));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name(), "Pair");
+    EXPECT_EQ(built->transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_NE(built->GetComponent<PartnerSeeker>()->partner, nullptr);
+    EXPECT_EQ(Instantiate("Test/Missing"), nullptr);
+}
+
+}  // namespace
