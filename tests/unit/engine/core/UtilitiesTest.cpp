@@ -96,3 +96,38 @@ TEST(ImageCodecTest, PngRoundTripAndGarbageRefused) {
 }
 
 }  // namespace
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/JsonRecord.h"
+
+namespace json_record_test {
+enum class Side { Left = 0, Right = 1 };
+struct Entry {
+    int id = 0;
+    std::optional<std::string> name;
+    Side side = Side::Left;
+    std::vector<int> scores;
+    bool flag = false;
+};
+JSON_RECORD(Entry, id, name, side, scores, flag)
+struct Outer {
+    std::string zeta;
+    Entry alpha;
+};
+JSON_RECORD(Outer, zeta, alpha)
+
+TEST(JsonRecordTest, WritesInDeclarationOrderWithNullsAndReadsLeniently) {
+    Outer outer{"z", Entry{7, std::nullopt, Side::Right, {3, 4}, true}};
+    EXPECT_EQ(engine::json::Write(outer), R"({"zeta":"z","alpha":{"id":7,"name":null,"side":1,"scores":[3,4],"flag":true}})");
+    auto back = engine::json::Read<Outer>(R"({"alpha":{"id":9,"name":"Ann","side":1,"extra":5},"zeta":null})");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->alpha.id, 9);
+    EXPECT_EQ(back->alpha.name, "Ann");
+    EXPECT_EQ(back->alpha.side, Side::Right);
+    EXPECT_TRUE(back->alpha.scores.empty());
+    EXPECT_EQ(back->zeta, "");
+    for (const char* bad : {"", "<html>", "[1,2]", R"({"alpha":{"id":"seven"}})"}) EXPECT_FALSE(engine::json::Read<Outer>(bad)) << bad;
+}
+}  // namespace json_record_test
