@@ -294,7 +294,7 @@ TEST(SocketIoClientTest, DisconnectingLeavesTheNamespaceCleanlyAndStaysDisconnec
   std::atomic<int> completion{-1};
   client.Emit("late", Json{{"a", 1}}, [&completion](bool ok) { completion = ok ? 1 : 0; });
   client.Disconnect();
-  ASSERT_TRUE(probe.WaitUntil([&](const ProbeRecords&) { return completion.load() != -1; }, 2s));
+  ASSERT_TRUE(PumpUntil(client, [&] { return completion.load() != -1; }, 2s));
   EXPECT_EQ(completion.load(), 0);
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(probe.Records().attempts.empty() && probe.Records().connected == 1);
