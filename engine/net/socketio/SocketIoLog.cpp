@@ -15,6 +15,9 @@ const char* SocketIoLogLevelName(SocketIoLogLevel level) {
 }
 
 void WriteSocketIoLogToStderr(SocketIoLogLevel level, const std::string& text) {
+  if (level == SocketIoLogLevel::Debug) {
+    return;
+  }
   std::fprintf(stderr, "socketio %s: %s\n", SocketIoLogLevelName(level), text.c_str());
 }
 

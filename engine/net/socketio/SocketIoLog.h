@@ -11,7 +11,7 @@ enum class SocketIoLogLevel { Debug, Info, Warning, Error };
 // own thread.
 using SocketIoLogSink = std::function<void(SocketIoLogLevel level, const std::string& text)>;
 
-// Writes "socketio <level>: <text>" to stderr.
+// The default sink: writes "socketio <level>: <text>" to stderr, leaving out debug lines.
 void WriteSocketIoLogToStderr(SocketIoLogLevel level, const std::string& text);
 
 const char* SocketIoLogLevelName(SocketIoLogLevel level);

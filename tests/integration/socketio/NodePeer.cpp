@@ -75,7 +75,7 @@ NodePeer::~NodePeer() {
   Stop();
 }
 
-void NodePeer::Send(const nlohmann::json& command) {
+void NodePeer::Send(const nlohmann::ordered_json& command) {
   const std::string line = command.dump() + "\n";
   std::size_t written = 0;
   while (written < line.size()) {
@@ -90,14 +90,14 @@ void NodePeer::Send(const nlohmann::json& command) {
   }
 }
 
-std::optional<nlohmann::json> NodePeer::WaitFor(const std::function<bool(const nlohmann::json&)>& matches,
+std::optional<nlohmann::ordered_json> NodePeer::WaitFor(const std::function<bool(const nlohmann::ordered_json&)>& matches,
                                                 std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   std::unique_lock lock(mutex_);
   for (;;) {
     for (auto it = reports_.begin(); it != reports_.end(); ++it) {
       if (matches(*it)) {
-        nlohmann::json report = std::move(*it);
+        nlohmann::ordered_json report = std::move(*it);
         reports_.erase(it);
         return report;
       }
@@ -106,7 +106,7 @@ std::optional<nlohmann::json> NodePeer::WaitFor(const std::function<bool(const n
       // One last look: a report may have come with the timeout.
       for (auto it = reports_.begin(); it != reports_.end(); ++it) {
         if (matches(*it)) {
-          nlohmann::json report = std::move(*it);
+          nlohmann::ordered_json report = std::move(*it);
           reports_.erase(it);
           return report;
         }
@@ -116,8 +116,8 @@ std::optional<nlohmann::json> NodePeer::WaitFor(const std::function<bool(const n
   }
 }
 
-std::optional<nlohmann::json> NodePeer::WaitForType(const std::string& type, std::chrono::milliseconds timeout) {
-  return WaitFor([&type](const nlohmann::json& report) { return report.value("type", "") == type; }, timeout);
+std::optional<nlohmann::ordered_json> NodePeer::WaitForType(const std::string& type, std::chrono::milliseconds timeout) {
+  return WaitFor([&type](const nlohmann::ordered_json& report) { return report.value("type", "") == type; }, timeout);
 }
 
 void NodePeer::Pause() {
@@ -177,7 +177,7 @@ void NodePeer::ReadReports() {
     pending.append(chunk, static_cast<std::size_t>(n));
     std::size_t newline;
     while ((newline = pending.find('\n')) != std::string::npos) {
-      auto report = nlohmann::json::parse(pending.substr(0, newline), nullptr, false);
+      auto report = nlohmann::ordered_json::parse(pending.substr(0, newline), nullptr, false);
       pending.erase(0, newline + 1);
       if (!report.is_discarded()) {
         std::lock_guard lock(mutex_);

@@ -34,12 +34,12 @@ class NodePeer {
   NodePeer& operator=(const NodePeer&) = delete;
 
   int Port() const { return port_; }
-  void Send(const nlohmann::json& command);
+  void Send(const nlohmann::ordered_json& command);
 
   // Takes the first report, seen before or arriving within `timeout`, that `matches`.
-  std::optional<nlohmann::json> WaitFor(const std::function<bool(const nlohmann::json&)>& matches,
+  std::optional<nlohmann::ordered_json> WaitFor(const std::function<bool(const nlohmann::ordered_json&)>& matches,
                                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  std::optional<nlohmann::json> WaitForType(const std::string& type,
+  std::optional<nlohmann::ordered_json> WaitForType(const std::string& type,
                                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   // Freezes and thaws the process (SIGSTOP, SIGCONT): it stops answering without closing anything.
@@ -58,6 +58,6 @@ class NodePeer {
   std::thread reader_;
   std::mutex mutex_;
   std::condition_variable arrived_;
-  std::deque<nlohmann::json> reports_;
+  std::deque<nlohmann::ordered_json> reports_;
   bool ended_ = false;
 };

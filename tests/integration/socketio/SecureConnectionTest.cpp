@@ -79,9 +79,9 @@ TEST_F(SecureConnectionTest, ConnectsOverTlsToAServerItTrusts) {
   ASSERT_EQ(probe.Records().connected, 1) << ::testing::PrintToString(probe.Records().errors);
 
   client.Emit("joining", nlohmann::ordered_json{{"id", 3}});
-  const auto joining = peer.WaitFor([](const nlohmann::json& r) { return r.value("name", "") == "joining"; });
+  const auto joining = peer.WaitFor([](const nlohmann::ordered_json& r) { return r.value("name", "") == "joining"; });
   ASSERT_TRUE(joining);
-  EXPECT_EQ((*joining)["args"][0], (nlohmann::json{{"id", 3}}));
+  EXPECT_EQ((*joining)["args"][0], (nlohmann::ordered_json{{"id", 3}}));
 }
 
 TEST_F(SecureConnectionTest, RefusesServersItCannotVerify) {

@@ -48,7 +48,7 @@ NodePeer::Settings PeerSettings(const std::function<void(NodePeer::Settings&)>& 
   return settings;
 }
 
-bool IsEvent(const nlohmann::json& report, const std::string& name) {
+bool IsEvent(const Json& report, const std::string& name) {
   return report.value("type", "") == "event" && report.value("name", "") == name;
 }
 
@@ -57,7 +57,7 @@ TEST(SocketIoClientTest, ConnectsAndEmitsObjectsTheServerReceivesAsObjects) {
   SocketIoClient client(Address(peer), QuickOptions());
   ClientProbe probe(client);
 
-  const Json tournament = {{"id", 7}, {"name", "Winter Cup"}, {"qf_players", Json::array({Json{{"id", 1}}})}};
+  const Json tournament = {{"name", "Winter Cup"}, {"id", 7}, {"qf_players", Json::array({Json{{"id", 1}}})}};
   std::atomic<int> sent{0};
   // Emitted before connecting: it waits and goes out once connected.
   client.Emit("joining", tournament, [&sent](bool ok) { sent += ok ? 1 : 100; });
@@ -67,12 +67,12 @@ TEST(SocketIoClientTest, ConnectsAndEmitsObjectsTheServerReceivesAsObjects) {
   EXPECT_TRUE(client.IsConnected());
   ASSERT_TRUE(peer.WaitForType("connection"));
 
-  const auto joining = peer.WaitFor([](const nlohmann::json& r) { return IsEvent(r, "joining"); });
+  const auto joining = peer.WaitFor([](const Json& r) { return IsEvent(r, "joining"); });
   ASSERT_TRUE(joining);
   ASSERT_EQ((*joining)["args"].size(), 1u);
   ASSERT_TRUE((*joining)["args"][0].is_object()) << (*joining)["args"][0].dump();
-  // The server writes the object back in the order it received it.
-  EXPECT_EQ(Json::parse((*joining)["args"][0].dump()).dump(), tournament.dump());
+  // Members keep their order on the way: the server writes the object back as it received it.
+  EXPECT_EQ((*joining)["args"][0].dump(), tournament.dump());
   EXPECT_FALSE((*joining)["wantsAck"].get<bool>());
   EXPECT_EQ(sent.load(), 1);
 
@@ -82,9 +82,9 @@ TEST(SocketIoClientTest, ConnectsAndEmitsObjectsTheServerReceivesAsObjects) {
     ackArguments = arguments;
     acked = true;
   });
-  const auto won = peer.WaitFor([](const nlohmann::json& r) { return IsEvent(r, "game_won"); });
+  const auto won = peer.WaitFor([](const Json& r) { return IsEvent(r, "game_won"); });
   ASSERT_TRUE(won);
-  EXPECT_EQ((*won)["args"][0], (nlohmann::json{{"type", "QF"}}));
+  EXPECT_EQ((*won)["args"][0], (Json{{"type", "QF"}}));
   EXPECT_TRUE((*won)["wantsAck"].get<bool>());
   ASSERT_TRUE(PumpUntil(client, [&] { return acked; }));
   EXPECT_EQ(ackArguments, Json::array({Json{{"received", "game_won"}}}));
@@ -108,7 +108,7 @@ TEST(SocketIoClientTest, DeliversEventsOnlyWhenTheMainThreadDrainsTheQueue) {
   client.Connect();
   ASSERT_TRUE(probe.WaitUntil([](const ProbeRecords& p) { return p.connected == 1; }));
 
-  const nlohmann::json players = nlohmann::json::array({{{"id", 1}, {"name", "Ann"}}, {{"id", 2}, {"name", "Bo"}}});
+  const Json players = Json::array({{{"id", 1}, {"name", "Ann"}}, {{"id", 2}, {"name", "Bo"}}});
   peer.Send({{"cmd", "emit"}, {"name", "tournament_7"}, {"args", {{{"id", 7}, {"qf_players", players}}}}});
   peer.Send({{"cmd", "emit"}, {"name", "sf_update_9"}, {"args", {players, "second"}}});
 
@@ -146,10 +146,10 @@ TEST(SocketIoClientTest, AnswersEventsThatAskForAnAcknowledgement) {
   client.Connect();
   ASSERT_TRUE(probe.WaitUntil([](const ProbeRecords& p) { return p.connected == 1; }));
 
-  peer.Send({{"cmd", "emitWithAck"}, {"name", "ready"}, {"args", nlohmann::json::array({1})}});
-  std::optional<nlohmann::json> ack;
+  peer.Send({{"cmd", "emitWithAck"}, {"name", "ready"}, {"args", Json::array({1})}});
+  std::optional<Json> ack;
   ASSERT_TRUE(PumpUntil(client, [&] { return (ack = peer.WaitForType("ack", 0ms)).has_value(); }));
-  EXPECT_EQ((*ack)["args"], (nlohmann::json::array({{{"seen", "ready"}}})));
+  EXPECT_EQ((*ack)["args"], (Json::array({{{"seen", "ready"}}})));
 }
 
 TEST(SocketIoClientTest, SendsTheAuthPayloadAndReportsARefusal) {
@@ -163,7 +163,7 @@ TEST(SocketIoClientTest, SendsTheAuthPayloadAndReportsARefusal) {
   ASSERT_TRUE(goodProbe.WaitUntil([](const ProbeRecords& p) { return p.connected == 1; }));
   const auto connection = peer.WaitForType("connection");
   ASSERT_TRUE(connection);
-  EXPECT_EQ((*connection)["auth"], (nlohmann::json{{"token", "letmein"}, {"player", "p1"}}));
+  EXPECT_EQ((*connection)["auth"], (Json{{"token", "letmein"}, {"player", "p1"}}));
 
   SocketIoOptions refused = QuickOptions();
   refused.auth = {{"token", "guess"}};
@@ -209,7 +209,7 @@ TEST(SocketIoClientTest, ReconnectsAfterTheServerRestartsWithRisingAttemptNumber
   EXPECT_GE(probe.Records().errors.size(), 3u);
 
   client.Emit("after_restart", Json{{"ok", true}});
-  EXPECT_TRUE(peer->WaitFor([](const nlohmann::json& r) { return IsEvent(r, "after_restart"); }));
+  EXPECT_TRUE(peer->WaitFor([](const Json& r) { return IsEvent(r, "after_restart"); }));
 }
 
 TEST(SocketIoClientTest, NoticesThatTheServerStoppedPinging) {
@@ -263,7 +263,7 @@ TEST(SocketIoClientTest, DropsMalformedFramesAndStaysConnected) {
     peer.Send({{"cmd", "raw"}, {"text", frame}});
   }
   peer.Send({{"cmd", "rawBinary"}});
-  peer.Send({{"cmd", "emit"}, {"name", "still_here"}, {"args", nlohmann::json::array({1})}});
+  peer.Send({{"cmd", "emit"}, {"name", "still_here"}, {"args", Json::array({1})}});
 
   ASSERT_TRUE(PumpUntil(client, [&] { return !received.empty(); }));
   EXPECT_EQ(received, std::vector<std::string>{"still_here"});
@@ -318,11 +318,16 @@ TEST(SocketIoClientTest, ServerSideDisconnectIsNotRetried) {
   EXPECT_TRUE(probe.Records().attempts.empty() && probe.Records().connected == 1);
 }
 
-TEST(SocketIoClientTest, RefusesAnAddressItCannotUse) {
+TEST(SocketIoClientTest, RefusesUnusableAddressesAndReservedEventNames) {
   SocketIoClient client("tournament.example.com:3045");
   EXPECT_THROW(client.Connect(), std::invalid_argument);
   SocketIoClient withNamespace("ws://127.0.0.1:3045/admin");
   EXPECT_THROW(withNamespace.Connect(), std::invalid_argument);
+
+  ClientProbe probe(client);
+  int completion = -1;
+  client.Emit("disconnect", Json::object(), [&completion](bool sent) { completion = sent ? 1 : 0; });
+  EXPECT_EQ(completion, 0);
 }
 
 }  // namespace
