@@ -275,7 +275,7 @@ void BeastWebSocketTransport<Secure>::Abort() {
   openTimer_.cancel();
   boost::system::error_code ignored;
   beast::get_lowest_layer(*stream_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-  beast::get_lowest_layer(*stream_).socket().close(ignored);
+  beast::get_lowest_layer(*stream_).close();
   FailQueuedFrames();
 }
 

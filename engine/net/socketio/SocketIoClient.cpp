@@ -18,6 +18,19 @@ namespace {
 constexpr std::array<const char*, 6> kReservedNames = {"connect",    "connect_error", "disconnect",
                                                        "disconnecting", "newListener", "removeListener"};
 
+// Runs code of the client's owner on the client's thread; what it throws is logged, so the
+// connection it was called from carries on.
+template <class Log, class Call>
+void RunGuarded(const Log& log, const char* what, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    log(SocketIoLogLevel::Error, std::string("the ") + what + " threw: " + error.what());
+  } catch (...) {
+    log(SocketIoLogLevel::Error, std::string("the ") + what + " threw");
+  }
+}
+
 bool IsReserved(const std::string& name) {
   return std::any_of(kReservedNames.begin(), kReservedNames.end(),
                      [&name](const char* reserved) { return name == reserved; });
@@ -29,24 +42,25 @@ SocketIoClient::SocketIoClient(std::string serverAddress, SocketIoOptions option
     : serverAddress_(std::move(serverAddress)), options_(std::move(options)) {
   callbacks_.log = WriteSocketIoLogToStderr;
   SocketIoConnection::Listener listener;
-  listener.connected = [this] {
+  const auto log = [this](SocketIoLogLevel level, const std::string& text) { Log(level, text); };
+  listener.connected = [this, log] {
     if (auto handler = CopyCallbacks().connected) {
-      handler();
+      RunGuarded(log, "connected callback", handler);
     }
   };
-  listener.disconnected = [this](const std::string& reason) {
+  listener.disconnected = [this, log](const std::string& reason) {
     if (auto handler = CopyCallbacks().disconnected) {
-      handler(reason);
+      RunGuarded(log, "disconnected callback", [&] { handler(reason); });
     }
   };
-  listener.error = [this](const std::string& message) {
+  listener.error = [this, log](const std::string& message) {
     if (auto handler = CopyCallbacks().error) {
-      handler(message);
+      RunGuarded(log, "error callback", [&] { handler(message); });
     }
   };
-  listener.reconnectAttempt = [this](int attempt) {
+  listener.reconnectAttempt = [this, log](int attempt) {
     if (auto handler = CopyCallbacks().reconnectAttempt) {
-      handler(attempt);
+      RunGuarded(log, "reconnect attempt callback", [&] { handler(attempt); });
     }
   };
   listener.event = [this](SocketIoEvent&& event) {
@@ -148,7 +162,14 @@ void SocketIoClient::SendEvent(const std::string& eventName, const Json& argumen
   packet.type = SocketIoPacket::Type::Event;
   packet.ackId = ackId;
   packet.payload = Json::array({eventName, argument});
-  connection_->Send(std::move(packet), std::move(completion));
+  SocketIoConnection::SentHandler onSent;
+  if (completion) {
+    onSent = [this, completion = std::move(completion)](bool sent) {
+      RunGuarded([this](SocketIoLogLevel level, const std::string& text) { Log(level, text); }, "emit completion",
+                 [&] { completion(sent); });
+    };
+  }
+  connection_->Send(std::move(packet), std::move(onSent));
 }
 
 void SocketIoClient::Acknowledge(std::int64_t ackId, const Json& arguments) {
@@ -217,7 +238,11 @@ void SocketIoClient::Log(SocketIoLogLevel level, const std::string& text) const 
     sink = callbacks_.log;
   }
   if (sink) {
-    sink(level, text);
+    try {
+      sink(level, text);
+    } catch (...) {
+      // A failing sink loses the line; there is nowhere else to report it.
+    }
   }
 }
 

@@ -45,7 +45,18 @@ SocketIoConnection::SocketIoConnection(SocketIoOptions options, Listener listene
     }
   }
   thread_ = std::thread([this] {
-    io_.run();
+    // Nothing may end the thread (and with it the game): the client guards its callbacks, and
+    // anything else that escapes is logged and the loop carries on.
+    for (;;) {
+      try {
+        io_.run();
+        break;
+      } catch (const std::exception& error) {
+        Log(SocketIoLogLevel::Error, std::string("unexpected error: ") + error.what());
+      } catch (...) {
+        Log(SocketIoLogLevel::Error, "unexpected error");
+      }
+    }
     finished_.set_value();
   });
 }

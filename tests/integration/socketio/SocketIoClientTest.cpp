@@ -330,4 +330,25 @@ TEST(SocketIoClientTest, RefusesUnusableAddressesAndReservedEventNames) {
   EXPECT_EQ(completion, 0);
 }
 
+TEST(SocketIoClientTest, KeepsGoingWhenItsOwnersCallbacksThrow) {
+  NodePeer peer({});
+  SocketIoClient client(Address(peer), QuickOptions());
+  ClientProbe probe(client);
+  client.OnConnected([] { throw std::runtime_error("connected went wrong"); });
+  std::vector<std::string> received;
+  client.OnAny([&](const SocketIoEvent& event) { received.push_back(event.name); });
+  client.Connect();
+
+  ASSERT_TRUE(probe.WaitUntil([](const ProbeRecords& r) {
+    return std::any_of(r.logs.begin(), r.logs.end(), [](const std::string& line) {
+      return line == "error: the connected callback threw: connected went wrong";
+    });
+  }));
+  client.Emit("after_throw", Json::object(), [](bool) { throw std::runtime_error("completion went wrong"); });
+  ASSERT_TRUE(peer.WaitFor([](const Json& r) { return IsEvent(r, "after_throw"); }));
+  peer.Send({{"cmd", "emit"}, {"name", "still_reading"}, {"args", Json::array()}});
+  ASSERT_TRUE(PumpUntil(client, [&] { return !received.empty(); }));
+  EXPECT_TRUE(client.IsConnected());
+}
+
 }  // namespace
