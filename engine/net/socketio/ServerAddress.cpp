@@ -94,6 +94,24 @@ ServerAddress ServerAddress::Parse(std::string_view address) {
   return parsed;
 }
 
+std::string ServerAddress::EngineIoTarget(std::string_view enginePath) const {
+  while (!enginePath.empty() && enginePath.front() == '/') {
+    enginePath.remove_prefix(1);
+  }
+  while (!enginePath.empty() && enginePath.back() == '/') {
+    enginePath.remove_suffix(1);
+  }
+  std::string target = "/" + std::string(enginePath);
+  if (!enginePath.empty()) {
+    target += "/";
+  }
+  target += "?EIO=4&transport=websocket";
+  if (!query.empty()) {
+    target += "&" + query;
+  }
+  return target;
+}
+
 std::string ServerAddress::HostHeader() const {
   std::string header = host.find(':') != std::string::npos ? "[" + host + "]" : host;
   if (port != (secure ? "443" : "80")) {

@@ -17,6 +17,10 @@ struct ServerAddress {
   // Throws std::invalid_argument for anything else, with the reason.
   static ServerAddress Parse(std::string_view address);
 
+  // The request target of the Engine.IO WebSocket: `enginePath` with exactly one slash on
+  // each end, the protocol parameters, then the address's own query.
+  std::string EngineIoTarget(std::string_view enginePath) const;
+
   // Host header value: the host, bracketed if IPv6, with the port unless it is the scheme's default.
   std::string HostHeader() const;
 };

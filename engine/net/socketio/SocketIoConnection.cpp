@@ -112,10 +112,7 @@ void SocketIoConnection::StartAttempt() {
     }
   });
 
-  std::string target = options_.path + "?EIO=4&transport=websocket";
-  if (!address_.query.empty()) {
-    target += "&" + address_.query;
-  }
+  const std::string target = address_.EngineIoTarget(options_.path);
   transport_ = WebSocketTransport::Create(io_, tls_, address_, {options_.connectTimeout, options_.maxMessageBytes});
   transport_->Open(target, [this, generation](const std::string& error) {
     if (generation != generation_) {

@@ -236,6 +236,22 @@ TEST(SocketIoClientTest, NoticesThatTheServerStoppedPinging) {
   peer.Resume();
 }
 
+TEST(SocketIoClientTest, GivesUpOnAServerThatNeverAnswersTheHandshakeAndRetries) {
+  NodePeer peer({});
+  peer.Pause();  // the kernel still accepts the connection; nobody answers it
+  SocketIoOptions options = QuickOptions();
+  options.connectTimeout = 300ms;
+  SocketIoClient client(Address(peer), options);
+  ClientProbe probe(client);
+  client.Connect();
+  ASSERT_TRUE(probe.WaitUntil([](const ProbeRecords& r) { return !r.attempts.empty(); }, 3s));
+  EXPECT_EQ(probe.Records().errors.front(), "timed out");
+  EXPECT_EQ(probe.Records().connected, 0);
+
+  peer.Resume();
+  ASSERT_TRUE(probe.WaitUntil([](const ProbeRecords& r) { return r.connected == 1; }));
+}
+
 TEST(SocketIoClientTest, DropsMalformedFramesAndStaysConnected) {
   NodePeer peer({});
   SocketIoClient client(Address(peer), QuickOptions());

@@ -36,6 +36,16 @@ TEST(ServerAddressTest, ReadsSchemeHostPortPathAndQuery) {
   }
 }
 
+TEST(ServerAddressTest, BuildsTheEngineIoTarget) {
+  const ServerAddress plain = ServerAddress::Parse("wss://host:3045");
+  EXPECT_EQ(plain.EngineIoTarget("/socket.io/"), "/socket.io/?EIO=4&transport=websocket");
+  EXPECT_EQ(plain.EngineIoTarget("socket.io"), "/socket.io/?EIO=4&transport=websocket");
+  EXPECT_EQ(plain.EngineIoTarget("//game/io//"), "/game/io/?EIO=4&transport=websocket");
+  EXPECT_EQ(plain.EngineIoTarget(""), "/?EIO=4&transport=websocket");
+  EXPECT_EQ(ServerAddress::Parse("ws://host/?room=a").EngineIoTarget("/socket.io/"),
+            "/socket.io/?EIO=4&transport=websocket&room=a");
+}
+
 TEST(ServerAddressTest, RefusesUnusableAddresses) {
   for (const char* address : {"tournament.example.com", "ftp://host", "ws://", "ws://:3000", "ws://host:0",
                               "ws://host:99999", "ws://host:30a", "ws://user:pw@host", "ws://[::1"}) {
