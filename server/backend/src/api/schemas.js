@@ -18,7 +18,7 @@ const record = (properties, required = Object.keys(properties)) => ({
 export const socialLoginData = record({
   fb_id: { type: 'string', minLength: 1, maxLength: 128 },
   email: nullableText(254),
-  name: nullableText(64),
+  name: nullableText(100),
   avatar,
   coins: count,
   experience_points: count,
@@ -43,7 +43,7 @@ export const deleteAccountData = record({
 
 export const tournamentStart = record({
   user_id: count,
-  name: nullableText(64),
+  name: nullableText(100),
   image: { type: ['string', 'null'], maxLength: 3, pattern: '^[0-9]*$' },
 });
 
