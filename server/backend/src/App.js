@@ -11,6 +11,7 @@ import { RequestLog } from './RequestLog.js';
 
 export const BASE_PATHS = ['/api/user', '/velbrook/api'];
 const BODY_LIMIT = 16 * 1024;
+const TOKEN_PURGE_INTERVAL_MS = 60 * 60 * 1000;
 
 const errorBody = (message) => ({ status: false, message, data: null });
 
@@ -20,6 +21,8 @@ export class App {
   #fastify;
   #sockets;
   #database;
+  #players;
+  #purgeTimer = null;
 
   constructor({ config, database, log = console.log, errorLog = console.error }) {
     this.#database = database;
@@ -44,7 +47,8 @@ export class App {
     });
     fastify.setNotFoundHandler((request, reply) => reply.code(404).send(errorBody('No such endpoint')));
 
-    const players = new PlayerStore(database);
+    const players = new PlayerStore(database, { tokenLifetimeMs: config.tokenLifetimeS * 1000 });
+    this.#players = players;
     const shop = new ShopStore(database);
     const tournaments = new TournamentService(database);
     const facebook = new FacebookStandIn({ appId: config.facebookAppId });
@@ -66,12 +70,18 @@ export class App {
   // Resolves with the address the server listens on.
   async listen(host, port) {
     await this.#fastify.listen({ host, port });
+    const purge = () => this.#players.purgeExpiredTokens()
+      .catch((error) => console.error(`backend: purging expired tokens failed: ${error.message}`));
+    await purge();
+    this.#purgeTimer = setInterval(purge, TOKEN_PURGE_INTERVAL_MS);
+    this.#purgeTimer.unref();
     const address = this.#fastify.server.address();
     const shownHost = address.family === 'IPv6' ? `[${address.address}]` : address.address;
     return `http://${shownHost}:${address.port}`;
   }
 
   async close() {
+    clearInterval(this.#purgeTimer);
     this.#sockets.close();
     await this.#fastify.close();
     await this.#database.close();

@@ -11,6 +11,8 @@ const USAGE = `usage: node src/main.js [--port N] [--host ADDRESS] [--data-dir D
 
 Environment:
   DATABASE_URL            use this PostgreSQL database instead of SQLite
+  ACCESS_TOKEN_LIFETIME_S how long a bearer token works after its login, in seconds
+                          (default 2592000, 30 days)
   APPLE_SIGNING_KEY       key of the Sign in with Apple stand-in's identity tokens
                           (default: a random key per start)
   APPLE_CLIENT_ID         audience of those tokens (default com.velbrook.pickleball)
@@ -49,12 +51,17 @@ export class Config {
     }
     const deletionPath = env.ACCOUNT_DELETION_PATH || '/velbrook/account-deletion';
     if (!/^\/[A-Za-z0-9/_-]*$/.test(deletionPath)) throw new ConfigError('ACCOUNT_DELETION_PATH must be a plain path');
+    const lifetime = env.ACCESS_TOKEN_LIFETIME_S ?? '2592000';
+    if (!/^\d+$/.test(lifetime) || Number(lifetime) < 1) {
+      throw new ConfigError('ACCESS_TOKEN_LIFETIME_S must be a whole number of seconds, at least 1');
+    }
     return {
       help: Boolean(parsed.help),
       port: parsed.port !== undefined ? port(parsed.port, '--port') : port(env.PORT ?? 8080, 'PORT'),
       host: parsed.host ?? env.HOST ?? '127.0.0.1',
       dataDir: path.resolve(parsed['data-dir'] ?? env.DATA_DIR ?? 'data'),
       databaseUrl: env.DATABASE_URL || null,
+      tokenLifetimeS: Number(lifetime),
       logRequests: !parsed.quiet && env.LOG_REQUESTS !== '0',
       appleSigningKey: env.APPLE_SIGNING_KEY || crypto.randomBytes(32).toString('hex'),
       appleClientId: env.APPLE_CLIENT_ID || 'com.velbrook.pickleball',

@@ -104,3 +104,23 @@ test('the request log names method, path and status but never a token or a login
     assert.ok(!log.includes(secret), `the log must not hold ${secret.slice(0, 6)}...`);
   }
 });
+
+test('a bearer token stops working when its lifetime is over', async () => {
+  const shortLived = await BackendProcess.start({ ACCESS_TOKEN_LIFETIME_S: '1' });
+  try {
+    const local = new Client(shortLived.url);
+    const { token } = await local.signIn('8101', 'Ida');
+    assert.equal((await local.get('get-shop', token)).status, 200);
+    await new Promise((resolve) => setTimeout(resolve, 1100));
+    assert.equal((await local.get('get-shop', token)).status, 401);
+    const socket = local.socket(token);
+    const error = await new Promise((resolve) => {
+      socket.once('connect', () => resolve(null));
+      socket.once('connect_error', resolve);
+    });
+    socket.disconnect();
+    assert.ok(error, 'nor does it open a tournament connection');
+  } finally {
+    await shortLived.stop();
+  }
+});

@@ -15,8 +15,8 @@ before(async () => {
   client = new Client(backend.url);
 });
 after(async () => {
+  assert.equal(await backend.stop(), 0, 'a clean shutdown with clients still connected');
   for (const entrant of entrants) entrant.disconnect();
-  await backend.stop();
 });
 
 const brief = (list) => list.map((p) => [p.name, p.bracket_id, p.status]);
@@ -147,4 +147,43 @@ test('eight players through quarter-finals, semi-finals and final, with a leaver
   const afterEnd = await p2.emit('game_won', { type: 'FF' });
   assert.match(afterEnd.message, /ended/);
   assert.equal(p8.events.length, leaverHeard, 'a leaver hears nothing more');
+});
+
+test('a deleted account gives up its place; a player whose next opponent has left goes straight through', async () => {
+  // P3 of the previous tournament is still waiting in the open one.
+  const leaving = entrants[3];
+  const players = [];
+  for (let i = 0; i < 8; i += 1) players.push(await Entrant.signIn(client, `11${i}`, `Q${i}`));
+  entrants.push(...players);
+  const [q0, , q2] = players;
+  await q0.startTournament();
+  await q0.connect();
+  await q0.join();
+  const id = q0.tournament.id;
+  assert.equal(id, leaving.tournament.id);
+  const mark = q0.events.length;
+  const deleted = await client.post('delete-profile', { player_id: 0, token: null }, leaving.player.token);
+  assert.equal(deleted.json.status, true);
+  const [update] = await q0.next(`tournament_upd_${id}`, mark);
+  assert.deepEqual(brief(update.qf_players), [['Q0', 1, '']]);
+
+  for (const entrant of players.slice(1)) {
+    await entrant.startTournament();
+    await entrant.connect();
+    await entrant.join();
+  }
+  assert.equal(players.at(-1).tournament.id, id);
+  assert.equal(players.at(-1).tournament.qf_players.length, 8);
+
+  await q0.emit('game_won', { type: 'QF' });
+  let from = q2.events.length;
+  q0.disconnect();
+  let [data] = await q2.next(`sf_update_${id}`, from, (d) => d.sf_players.some((p) => p.status === 'leave'));
+  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'leave']]);
+
+  from = q2.events.length;
+  await q2.emit('game_won', { type: 'QF' });
+  [data] = await q2.next(`ff_update_${id}`, from);
+  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'leave'], ['Q2', 1, 'won']]);
+  assert.deepEqual(brief(data.ff_players), [['Q2', 1, '']]);
 });

@@ -9,9 +9,12 @@ export const PROFILE_FIELDS = ['coins', 'experience_points', 'avatar', 'tourname
 
 export class PlayerStore {
   #db;
+  #tokenLifetimeMs;
 
-  constructor(database) {
+  // Bearer tokens stop working tokenLifetimeMs after their login.
+  constructor(database, { tokenLifetimeMs }) {
     this.#db = database;
+    this.#tokenLifetimeMs = tokenLifetimeMs;
   }
 
   async findByFbId(fbId) {
@@ -68,8 +71,15 @@ export class PlayerStore {
   async playerForToken(token) {
     return this.#db.get(
       `SELECT ${PLAYER_COLUMNS.replace(/(\w+)/g, 'p.$1')} FROM access_tokens t JOIN players p ON p.id = t.player_id
-       WHERE t.token_hash = ?`,
-      [TokenService.hash(token)]);
+       WHERE t.token_hash = ? AND t.created_at > ?`,
+      [TokenService.hash(token), Date.now() - this.#tokenLifetimeMs]);
+  }
+
+  // Every login adds a token; expired ones are removed from time to time.
+  async purgeExpiredTokens() {
+    const { changes } = await this.#db.run('DELETE FROM access_tokens WHERE created_at <= ?',
+      [Date.now() - this.#tokenLifetimeMs]);
+    return changes;
   }
 
   async revokeToken(token) {

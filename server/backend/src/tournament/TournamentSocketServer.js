@@ -81,6 +81,7 @@ export class TournamentSocketServer {
     socket.join(roomOf(tournamentId));
     socket.data.tournaments.add(tournamentId);
     socket.data.current = tournamentId;
+    this.#log(`tournament ${tournamentId}: player ${socket.data.playerId} joined`);
     const snapshot = await this.#tournaments.snapshot(tournamentId);
     socket.emit(`tournament_${tournamentId}`, snapshot.recordFor(socket.data.playerId));
     return respond(ack, { status: true, message: 'Joined' });
@@ -93,6 +94,7 @@ export class TournamentSocketServer {
       if (tournamentId === null) throw new ClaimRefused('not joined to a tournament');
       if (typeof stage !== 'string') throw new ClaimRefused('no stage named');
       await this.#tournaments.gameWon(socket.data.playerId, tournamentId, stage);
+      this.#log(`tournament ${tournamentId}: player ${socket.data.playerId} won ${stage}`);
       respond(ack, { status: true, message: 'Result recorded' });
     } catch (error) {
       if (!(error instanceof ClaimRefused)) throw error;
@@ -109,6 +111,7 @@ export class TournamentSocketServer {
     for (const tournamentId of socket.data.tournaments) {
       const others = await this.#io.in(roomOf(tournamentId)).fetchSockets();
       if (others.some((other) => other.data.playerId === playerId)) continue;
+      this.#log(`tournament ${tournamentId}: player ${playerId} left`);
       await this.#tournaments.leave(playerId, tournamentId);
     }
   }
