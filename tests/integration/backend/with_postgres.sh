@@ -19,7 +19,9 @@ as_db_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/backend-pg.XXXXXX")
+# As root the folder must be one the postgres user can reach.
+if [ "$(id -u)" -eq 0 ]; then base=/tmp; else base=${TMPDIR:-/tmp}; fi
+work=$(mktemp -d "$base/backend-pg.XXXXXX")
 [ "$(id -u)" -eq 0 ] && chown postgres: "$work"
 
 cleanup() {

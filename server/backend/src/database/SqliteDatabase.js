@@ -79,7 +79,7 @@ export class SqliteDatabase {
   }
 
   async ping() {
-    return this.get('SELECT 1 AS ok') !== undefined;
+    return (await this.get('SELECT 1 AS ok')) !== undefined;
   }
 
   async close() {

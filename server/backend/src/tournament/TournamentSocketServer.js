@@ -27,7 +27,10 @@ export class TournamentSocketServer {
     this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
     this.#io.use((socket, next) => this.#authenticate(socket, next));
     this.#io.on('connection', (socket) => this.#connected(socket));
-    tournaments.onEvent((tournamentId, event) => this.broadcast(tournamentId, event));
+    // A change is committed before it is announced; a failed announcement
+    // must not turn the change into an error for whoever made it.
+    tournaments.onEvent((tournamentId, event) => this.broadcast(tournamentId, event)
+      .catch((error) => this.#log(`tournament ${tournamentId}: sending ${event} failed: ${error.message}`)));
   }
 
   async #authenticate(socket, next) {
