@@ -65,10 +65,6 @@ export class PostgresDatabase {
     return { changes: (await this.#pool.query(this.#text(sql), params)).rowCount };
   }
 
-  get forUpdate() {
-    return ' FOR UPDATE';
-  }
-
   async transaction(work) {
     const client = await this.#pool.connect();
     try {

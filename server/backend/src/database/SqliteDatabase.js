@@ -60,10 +60,6 @@ export class SqliteDatabase {
     return { changes: this.#statement(sql).run(params ?? []).changes };
   }
 
-  get forUpdate() {
-    return '';
-  }
-
   transaction(work) {
     return this.#lock.run(async () => {
       this.#db.exec('BEGIN IMMEDIATE');
