@@ -11,20 +11,23 @@ const START_TIMEOUT_MS = 15000;
 
 // With TEST_DATABASE_URL set each server gets a database of its own on that
 // PostgreSQL server; otherwise a SQLite file in a fresh data directory.
-async function freshDatabaseUrl() {
-  const adminUrl = process.env.TEST_DATABASE_URL;
-  if (!adminUrl) return null;
-  const name = `backend_test_${crypto.randomBytes(6).toString('hex')}`;
-  const admin = new pg.Client({ connectionString: adminUrl });
+async function administer(statement) {
+  const admin = new pg.Client({ connectionString: process.env.TEST_DATABASE_URL });
   await admin.connect();
   try {
-    await admin.query(`CREATE DATABASE ${name}`);
+    await admin.query(statement);
   } finally {
     await admin.end();
   }
-  const url = new URL(adminUrl);
+}
+
+async function freshDatabase() {
+  if (!process.env.TEST_DATABASE_URL) return null;
+  const name = `backend_test_${crypto.randomBytes(6).toString('hex')}`;
+  await administer(`CREATE DATABASE ${name}`);
+  const url = new URL(process.env.TEST_DATABASE_URL);
   url.pathname = `/${name}`;
-  return url.toString();
+  return { name, url: url.toString() };
 }
 
 // The real service as a child process on loopback.
@@ -33,6 +36,7 @@ export class BackendProcess {
   lines = [];
   #child;
   #dataDir;
+  #database = null;
 
   static async start(env = {}) {
     const backend = new BackendProcess();
@@ -42,10 +46,10 @@ export class BackendProcess {
 
   async #start(extraEnv) {
     this.#dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'backend-test-'));
-    const databaseUrl = await freshDatabaseUrl();
+    this.#database = await freshDatabase();
     const env = { ...process.env, ...extraEnv };
     delete env.DATABASE_URL;
-    if (databaseUrl) env.DATABASE_URL = databaseUrl;
+    if (this.#database) env.DATABASE_URL = this.#database.url;
     this.#child = spawn(process.execPath, [MAIN, '--port', '0', '--data-dir', this.#dataDir], {
       env, stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -90,6 +94,7 @@ export class BackendProcess {
     const code = await exited;
     clearTimeout(killer);
     fs.rmSync(this.#dataDir, { recursive: true, force: true });
+    if (this.#database) await administer(`DROP DATABASE IF EXISTS ${this.#database.name}`);
     return code;
   }
 }
