@@ -1,9 +1,34 @@
 #!/usr/bin/env bash
-# Builds and starts the game from a fresh Debian 12 machine.
+# Builds and starts the game from a fresh Debian 12 machine, with the local
+# services it talks to (the backend and the room service), which stop with it.
 # Arguments go to the game (see README.md for the flags).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j"$(nproc)" --target pickleball
-exec build/ci/app/pickleball/pickleball "$@"
+cmake --build --preset ci -j"$(nproc)"
+
+service_dir="${XDG_DATA_HOME:-$HOME/.local/share}/velbrook/services"
+mkdir -p "$service_dir"
+backend_port="${PICKLEBALL_BACKEND_PORT:-8080}"
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+if port_in_use "$backend_port"; then
+  echo "run: something already listens on port $backend_port; using it as the backend"
+else
+  node server/backend/src/main.js --port "$backend_port" --data-dir "$service_dir/backend" --quiet \
+    >"$service_dir/backend.log" 2>&1 &
+  pids+=("$!")
+fi
+
+rooms=build/ci/app/rooms/pickleball-rooms
+if [ -x "$rooms" ]; then
+  "$rooms" >"$service_dir/rooms.log" 2>&1 &
+  pids+=("$!")
+fi
+
+build/ci/app/pickleball/pickleball "$@"
