@@ -12,14 +12,14 @@ public:
     GamePlayScreen* gamePlayScreen = nullptr;
     TextLabelView FoulText;
 
-    void ShowSideOutMessage();
-    void ShowMatchPointText();
-    void ShowKitchenAreaFoul();
-    void ShowBallMissed();
-    void ShowBallOutside();
-    void PointScoreMessage();
+    virtual void ShowSideOutMessage();
+    virtual void ShowMatchPointText();
+    virtual void ShowKitchenAreaFoul();
+    virtual void ShowBallMissed();
+    virtual void ShowBallOutside();
+    virtual void PointScoreMessage();
     // "Your Serve" when the local player's team serves, else "Opponent Serve".
-    void ShowServeMessage();
+    virtual void ShowServeMessage();
 
-    void ShowFoulText(const std::string& foulMessage, bool showText);
+    virtual void ShowFoulText(const std::string& foulMessage, bool showText);
 };
