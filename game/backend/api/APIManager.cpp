@@ -65,7 +65,7 @@ void APIManager::SendPost(const std::optional<engine::json::Ordered>& myData, co
     request.headers = {{"Authorization", "Bearer " + AccessToken},
                        {"Accept", "application/json"},
                        {"Content-Type", "application/json"}};
-    if (secret && !providerToken.empty()) request.headers.emplace_back(kProviderTokenHeader, providerToken);
+    if (secret && !providerTokenHeader.empty()) request.headers.emplace_back(providerTokenHeader, providerToken);
     engine::net::HttpClient::Shared().Send(request, [this, onFailed, onSuccess, secret](const engine::net::HttpResponse& r) {
         if (r.succeeded()) {
             engine::Log::Info("POST request successful: " + (secret ? std::string("(login answer not logged)") : r.body));

@@ -26,9 +26,10 @@ public:
     std::string clientId = "client_id";
     std::string clientSecret = "client_secret";
     std::string refreshToken = "refresh_token";
-    // The sign-in provider's own token, sent with "login" so the backend can check who signs in.
+    // The sign-in provider's own proof, sent with "login" so the backend can check who signs in:
+    // "X-Facebook-Access-Token" or "X-Apple-Identity-Token" with the provider's token.
+    std::string providerTokenHeader;
     std::string providerToken;
-    static inline const char* kProviderTokenHeader = "X-Provider-Token";
 
     void ToggleLoadingPanel(bool value);
     // myData is the request's record as JSON, or nothing (sent as "null").

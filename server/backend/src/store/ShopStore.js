@@ -1,0 +1,82 @@
+const ITEM_COLUMNS = 'kind, character_code, code, item_id, price, is_purchased, is_selected';
+
+// Outcome of a purchase or selection that the player's client asked for.
+export class ShopOutcome {
+  constructor(ok, message) {
+    this.ok = ok;
+    this.message = message;
+  }
+}
+
+// The per-player catalogue. Every change runs in a transaction that first
+// locks the player's row, so two requests of one player never interleave.
+export class ShopStore {
+  #db;
+
+  constructor(database) {
+    this.#db = database;
+  }
+
+  async catalogue(playerId) {
+    return this.#db.all(
+      `SELECT ${ITEM_COLUMNS} FROM shop_items WHERE player_id = ? ORDER BY kind, character_code, item_id`,
+      [playerId]);
+  }
+
+  async #lockPlayer(tx, playerId) {
+    return tx.get(`SELECT id, coins, selected_character FROM players WHERE id = ?${tx.forUpdate}`, [playerId]);
+  }
+
+  async #item(tx, playerId, kind, characterCode, code) {
+    return tx.get(
+      `SELECT ${ITEM_COLUMNS} FROM shop_items
+       WHERE player_id = ? AND kind = ? AND character_code = ? AND code = ?`,
+      [playerId, kind, characterCode, code]);
+  }
+
+  // kind: 'character', 'outfit' or 'paddle'; characterCode is '' except for outfits.
+  async buy(playerId, kind, characterCode, code) {
+    return this.#db.transaction(async (tx) => {
+      const player = await this.#lockPlayer(tx, playerId);
+      if (!player) return new ShopOutcome(false, 'Player not found');
+      const item = await this.#item(tx, playerId, kind, characterCode, code);
+      if (!item) return new ShopOutcome(false, `Unknown ${kind}`);
+      if (item.is_purchased) return new ShopOutcome(false, `This ${kind} is already purchased`);
+      if (player.coins < item.price) return new ShopOutcome(false, 'Not enough coins');
+      await tx.run(
+        `UPDATE shop_items SET is_purchased = 1
+         WHERE player_id = ? AND kind = ? AND character_code = ? AND code = ?`,
+        [playerId, kind, characterCode, code]);
+      return new ShopOutcome(true, `${code} purchased`);
+    });
+  }
+
+  async select(playerId, kind, characterCode, code) {
+    return this.#db.transaction(async (tx) => {
+      const player = await this.#lockPlayer(tx, playerId);
+      if (!player) return new ShopOutcome(false, 'Player not found');
+      const item = await this.#item(tx, playerId, kind, characterCode, code);
+      if (!item) return new ShopOutcome(false, `Unknown ${kind}`);
+      if (!item.is_purchased) return new ShopOutcome(false, `This ${kind} is not purchased`);
+      await tx.run(
+        `UPDATE shop_items SET is_selected = CASE WHEN code = ? THEN 1 ELSE 0 END
+         WHERE player_id = ? AND kind = ? AND character_code = ?`,
+        [code, playerId, kind, characterCode]);
+      if (kind === 'character') {
+        const outfit = await tx.get(
+          `SELECT code FROM shop_items
+           WHERE player_id = ? AND kind = 'outfit' AND character_code = ? AND is_selected = 1`,
+          [playerId, code]);
+        await tx.run('UPDATE players SET selected_character = ?, selected_outfit = ? WHERE id = ?',
+          [code, outfit ? outfit.code : null, playerId]);
+      } else if (kind === 'outfit') {
+        if (player.selected_character === characterCode) {
+          await tx.run('UPDATE players SET selected_outfit = ? WHERE id = ?', [code, playerId]);
+        }
+      } else {
+        await tx.run('UPDATE players SET selected_paddle = ? WHERE id = ?', [code, playerId]);
+      }
+      return new ShopOutcome(true, `${code} selected`);
+    });
+  }
+}

@@ -1,0 +1,148 @@
+import { Server } from 'socket.io';
+import { TokenService } from '../auth/TokenService.js';
+import { ClaimRefused } from './TournamentService.js';
+
+const roomOf = (tournamentId) => `tournament:${tournamentId}`;
+const playerRoomOf = (playerId) => `player:${playerId}`;
+
+function respond(ack, answer) {
+  if (typeof ack === 'function') ack(answer);
+}
+
+// The tournament server: entrants sign in with their bearer token in the
+// handshake, announce themselves with "joining" and report won matches with
+// "game_won"; every change of a bracket goes to every connected entrant as
+// "<event>_<tournament id>" with the whole tournament record.
+export class TournamentSocketServer {
+  #io;
+  #players;
+  #tournaments;
+  #log;
+  #closing = false;
+
+  constructor({ httpServer, players, tournaments, log }) {
+    this.#players = players;
+    this.#tournaments = tournaments;
+    this.#log = log;
+    this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
+    this.#io.use((socket, next) => this.#authenticate(socket, next));
+    this.#io.on('connection', (socket) => this.#connected(socket));
+    // A change is committed before it is announced; a failed announcement
+    // must not turn the change into an error for whoever made it.
+    tournaments.onEvent((tournamentId, event) => this.broadcast(tournamentId, event)
+      .catch((error) => this.#log(`tournament ${tournamentId}: sending ${event} failed: ${error.message}`)));
+  }
+
+  async #authenticate(socket, next) {
+    const { auth = {}, headers = {} } = socket.handshake;
+    const token = (typeof auth.token === 'string' && auth.token)
+      || TokenService.fromAuthorizationHeader(headers.authorization);
+    try {
+      const player = token ? await this.#players.playerForToken(token) : undefined;
+      if (!player) {
+        this.#log('tournament: refused a connection without a valid token');
+        return next(new Error('unauthorized'));
+      }
+      socket.data.playerId = player.id;
+      socket.data.tournaments = new Set();
+      socket.data.current = null;
+      return next();
+    } catch (error) {
+      this.#log(`tournament: sign-in check failed: ${error.message}`);
+      return next(new Error('unavailable'));
+    }
+  }
+
+  #connected(socket) {
+    const playerId = socket.data.playerId;
+    socket.join(playerRoomOf(playerId));
+    socket.on('joining', (data, ack) => this.#guard(socket, 'joining', () => this.#joining(socket, data, ack), ack));
+    socket.on('game_won', (data, ack) => this.#guard(socket, 'game_won', () => this.#gameWon(socket, data, ack), ack));
+    socket.on('disconnect', () => this.#guard(socket, 'disconnect', () => this.#disconnected(socket)));
+  }
+
+  async #guard(socket, what, work, ack) {
+    try {
+      await work();
+    } catch (error) {
+      this.#log(`tournament: ${what} from player ${socket.data.playerId} failed: ${error.message}`);
+      respond(ack, { status: false, message: 'Server error' });
+    }
+  }
+
+  async #joining(socket, data, ack) {
+    const tournamentId = data && typeof data === 'object' ? data.id : undefined;
+    if (!Number.isInteger(tournamentId)) {
+      this.#log(`tournament: refused joining from player ${socket.data.playerId}: no tournament id`);
+      return respond(ack, { status: false, message: 'A tournament record is required' });
+    }
+    if (!(await this.#tournaments.isEntrant(socket.data.playerId, tournamentId))) {
+      this.#log(`tournament: refused joining of tournament ${tournamentId} from player ${socket.data.playerId}: not an entrant`);
+      return respond(ack, { status: false, message: 'Not an entrant of this tournament' });
+    }
+    if (socket.disconnected) return undefined;
+    socket.join(roomOf(tournamentId));
+    socket.data.tournaments.add(tournamentId);
+    socket.data.current = tournamentId;
+    this.#log(`tournament ${tournamentId}: player ${socket.data.playerId} joined`);
+    const snapshot = await this.#tournaments.snapshot(tournamentId);
+    socket.emit(`tournament_${tournamentId}`, snapshot.recordFor(socket.data.playerId));
+    return respond(ack, { status: true, message: 'Joined' });
+  }
+
+  async #gameWon(socket, data, ack) {
+    const tournamentId = socket.data.current;
+    const stage = data && typeof data === 'object' ? data.type : undefined;
+    try {
+      if (tournamentId === null) throw new ClaimRefused('not joined to a tournament');
+      if (typeof stage !== 'string') throw new ClaimRefused('no stage named');
+      await this.#tournaments.gameWon(socket.data.playerId, tournamentId, stage);
+      this.#log(`tournament ${tournamentId}: player ${socket.data.playerId} won ${stage}`);
+      respond(ack, { status: true, message: 'Result recorded' });
+    } catch (error) {
+      if (!(error instanceof ClaimRefused)) throw error;
+      this.#log(`tournament: refused game_won ${JSON.stringify(String(stage).slice(0, 8))} `
+        + `from player ${socket.data.playerId} in tournament ${tournamentId}: ${error.message}`);
+      respond(ack, { status: false, message: error.message });
+    }
+  }
+
+  async #disconnected(socket) {
+    // Connections closed by a shutdown are not players leaving.
+    if (this.#closing) return;
+    const playerId = socket.data.playerId;
+    for (const tournamentId of socket.data.tournaments) {
+      const others = await this.#io.in(roomOf(tournamentId)).fetchSockets();
+      if (others.some((other) => other.data.playerId === playerId)) continue;
+      this.#log(`tournament ${tournamentId}: player ${playerId} left`);
+      await this.#tournaments.leave(playerId, tournamentId);
+    }
+  }
+
+  // Sends "<event>_<id>" to every connected entrant, each with its own `me`.
+  async broadcast(tournamentId, event) {
+    const sockets = await this.#io.in(roomOf(tournamentId)).fetchSockets();
+    if (sockets.length === 0) return;
+    const snapshot = await this.#tournaments.snapshot(tournamentId);
+    if (!snapshot) return;
+    for (const socket of sockets) {
+      socket.emit(`${event}_${tournamentId}`, snapshot.recordFor(socket.data.playerId));
+    }
+  }
+
+  // The player's account is gone: its places are given up and its
+  // connections closed.
+  async playerRemoved(playerId) {
+    for (const tournamentId of await this.#tournaments.activeTournamentsOf(playerId)) {
+      await this.#tournaments.leave(playerId, tournamentId);
+    }
+    this.#io.in(playerRoomOf(playerId)).disconnectSockets(true);
+  }
+
+  // Closes every connection; the HTTP server itself is closed by its owner.
+  close() {
+    this.#closing = true;
+    this.#io.local.disconnectSockets(true);
+    this.#io.engine.close();
+  }
+}
