@@ -94,12 +94,18 @@ TEST_F(GameManagerTest, OnlineMatchesUseTheOnlineSetUp) {
 
 TEST_F(GameManagerTest, SinglesServerWinsTheRallyWhenTheReceiverMisses) {
     Start(GameType::Singles);
+    std::vector<int> score;
+    Listen<TeamType, int, int, int, GameType> scored(EventManager::onScoreUpdated,
+                                                     [&](TeamType t, int, int a, int b, GameType) {
+                                                         score = {static_cast<int>(t), a, b};
+                                                     });
     scene->ui->ShowFoulText("Foul", true);
     director().BallMissedByTeam(TeamType::Team_A);
     EXPECT_EQ(scene->ui->banners, (Banners{"Ball Missed", "Score Point"}));
     RunPause(BallEndPauseFrames);
     EXPECT_EQ(rules().Team_A_Score, 1);
     EXPECT_EQ(rules().Team_B_Score, 0);
+    EXPECT_EQ(score, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(rules().GameState_Ref(), GameState::NormalServe);
     // Odd score: the server on its left spot, the receiver on the left-serve list's entry 1.
     EXPECT_EQ(XOf(TeamType::Team_A), 2);
