@@ -6,7 +6,7 @@
 
 void PlayerProfile::LoadData() {
     if (LoginType != ::LoginType::GuestLogin) return;
-    // The guest's record is read or created with the guest sign-in.
+    // Reading or creating the guest's record joins here with the guest sign-in.
 }
 
 void PlayerProfile::SavePlayerData() {
@@ -57,7 +57,7 @@ void PlayerProfile::SetSelectedPaddle(const std::string& shortCode) {
 }
 
 void PlayerProfile::ChangeAvatar(int newAvatarID) {
-    // The guest and signed-in paths are written with the avatar screen.
+    // The guest and signed-in paths join here with the avatar screen.
     (void)newAvatarID;
 }
 
