@@ -6,6 +6,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "game/backend/api/APILinks.h"
+#include "game/backend/api/LeaderboardRecords.h"
+#include "game/backend/api/LoginRecords.h"
+#include "game/backend/api/RequestRecords.h"
+#include "game/backend/api/ShopRecords.h"
+#include "game/tournament/TournamentRecords.h"
 
 namespace engine {
 class GameObject;
@@ -38,6 +44,32 @@ public:
     void GetData(const std::string& sufexURL, Handler onFailed, Handler onSuccess);
     void RevokeToken_Call();
 
+    template <class T> using Callback = std::function<void(const T&)>;
+
+    // One operation per endpoint. Each builds its body, sends it and, when an answer
+    // arrives, hands the parsed record to the callback whatever its status; a failed
+    // request only writes a log line.
+    void SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
+                          APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback);
+    void UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback);
+    void GetLeaderboard_Call(Callback<LeaderboardResponse> callback);
+    void GetShop_Call(Callback<ShopResponse> callback);
+    void PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback);
+    void PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
+                             Callback<SocialLoginResponse> callback);
+    void SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
+                           Callback<SocialLoginResponse> callback);
+    void PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback);
+    void GetTournamentID_Call(int playerID, const std::string& playerName, const std::string& playerAvatar,
+                              Callback<TournamentGame::TournamentRoot> callback);
+    void LogOut_Call(std::function<void()> callback);
+
     // Reads a response body into a record and hands it to the callback. A body that does not
     // fit the record reaches no callback; the error log names the endpoint instead.
     template <class T>
@@ -49,6 +81,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    template <class T>
+    void PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
+                    const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback);
+    template <class T>
+    void GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
+                   Callback<T> callback);
     void SendPost(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, Handler onFailed,
                   Handler onSuccess, bool showLoader);
 };
