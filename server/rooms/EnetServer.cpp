@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/net/rooms/EnetLibrary.h"
@@ -41,14 +42,22 @@ bool EnetServer::Listen(const std::string& bindAddress, std::uint16_t port) {
     return false;
   }
   address.port = port;
+  if (limits_.maxPeers + 1 > ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+    log_(LogLevel::Error, fmt::format("at most {} peers per process", ENET_PROTOCOL_MAXIMUM_PEER_ID - 1));
+    return false;
+  }
   // One spare slot so that a client over the limit is told the server is full.
   host_ = enet_host_create(&address, limits_.maxPeers + 1, kChannelCount, 0, 0);
   if (host_ == nullptr) {
     log_(LogLevel::Error, fmt::format("cannot listen on {}:{}", bindAddress, port));
     return false;
   }
-  host_->maximumPacketSize = limits_.maxPacketBytes;
-  host_->maximumWaitingData = limits_.maxPacketBytes * 4;
+  // ENet silently discards a packet above its own maximum, so that maximum
+  // sits well above ours: anything between the two reaches RoomService,
+  // which drops the sender. Bigger ones are never acknowledged and the
+  // sender times out on its own.
+  host_->maximumPacketSize = std::max<std::size_t>(256 * 1024, limits_.maxPacketBytes * 4);
+  host_->maximumWaitingData = host_->maximumPacketSize * 2;
   ENetAddress bound{};
   boundPort_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : port;
   lastTickMs_ = NowMs();

@@ -7,7 +7,7 @@ namespace pickleball::rooms {
 // What one peer or one room may use. Every field is a command-line setting
 // of pickleball-rooms.
 struct ServerLimits {
-  std::size_t maxPeers = 5000;
+  std::size_t maxPeers = 4000;  // one ENet host serves at most 4095 peers
   std::size_t maxRooms = 2500;
   std::uint8_t maxPlayersPerRoom = 16;
   std::size_t maxPacketBytes = 16 * 1024;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 
 #include "engine/net/rooms/Value.h"
 
@@ -15,7 +16,10 @@ class SerializationStream {
   bool IsWriting() const { return writing_; }
   bool IsReading() const { return !writing_; }
 
-  void SendNext(Value v) { values_.push_back(std::move(v)); }
+  template <class T>
+  void SendNext(T&& v) {
+    values_.emplace_back(std::forward<T>(v));
+  }
   // The next value, or nil once the record is used up.
   Value ReceiveNext() { return read_ < values_.size() ? values_[read_++] : Value{}; }
   std::size_t Count() const { return values_.size(); }
