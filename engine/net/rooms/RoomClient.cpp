@@ -24,6 +24,10 @@ RoomClient::~RoomClient() {
   if (host_ != nullptr) enet_host_destroy(host_);
 }
 
+std::uint64_t RoomClient::BytesSent() const { return host_ ? host_->totalSentData : 0; }
+
+std::uint64_t RoomClient::BytesReceived() const { return host_ ? host_->totalReceivedData : 0; }
+
 void RoomClient::SetSerializationRate(int perSecond) {
   if (perSecond < 1) perSecond = 1;
   serializeInterval_ = std::chrono::microseconds(1'000'000 / perSecond);

@@ -93,6 +93,9 @@ class RoomClient {
   NetworkView* FindView(std::uint32_t viewId);
 
   std::uint64_t StaleStreamsDropped() const { return staleStreams_; }
+  // UDP payload bytes this client has sent and received, ENet's headers included.
+  std::uint64_t BytesSent() const;
+  std::uint64_t BytesReceived() const;
 
  private:
   friend class NetworkView;
