@@ -10,9 +10,11 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/net/rooms/LogSink.h"
 #include "engine/net/rooms/Protocol.h"
+#include "engine/net/rooms/RoomClient.h"
 #include "server/rooms/EnetServer.h"
 
 namespace {
@@ -20,6 +22,39 @@ namespace {
 std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
+
+// Asks a running server for its counters and prints them as one JSON line.
+int QueryStats(const std::string& target) {
+  const std::size_t colon = target.rfind(':');
+  if (colon == std::string::npos) {
+    std::fprintf(stderr, "pickleball-rooms: --query-stats wants HOST:PORT\n");
+    return 2;
+  }
+  const std::string host = target.substr(0, colon);
+  const int port = std::atoi(target.c_str() + colon + 1);
+  engine::rooms::RoomClient client;
+  client.SetLogSink([](engine::rooms::LogLevel level, std::string_view text) {
+    if (level >= engine::rooms::LogLevel::Warning) {
+      std::fprintf(stderr, "pickleball-rooms: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+  });
+  std::string json;
+  client.callbacks.onConnectedToMaster = [&] { client.RequestStats(); };
+  client.callbacks.onStats = [&](const std::string& text) { json = text; };
+  if (port <= 0 || port > 65535 || !client.Connect(host, static_cast<std::uint16_t>(port), "operator")) return 1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (json.empty() && std::chrono::steady_clock::now() < deadline) {
+    client.Service();
+    client.SendOutgoing();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (json.empty()) {
+    std::fprintf(stderr, "pickleball-rooms: no answer from %s\n", target.c_str());
+    return 1;
+  }
+  std::printf("%s\n", json.c_str());
+  return 0;
+}
 
 engine::rooms::LogLevel ParseLevel(const std::string& name) {
   using engine::rooms::LogLevel;
@@ -56,8 +91,11 @@ int main(int argc, char** argv) {
   app.add_option("--max-objects-per-room", limits.maxObjectsPerRoom)->capture_default_str();
   app.add_option("--max-buffered-calls-per-room", limits.maxBufferedCallsPerRoom)->capture_default_str();
   app.add_option("--max-player-ttl-ms", limits.maxPlayerTtlMs)->capture_default_str();
+  std::string queryStats;
+  app.add_option("--query-stats", queryStats, "print the counters of the server at HOST:PORT and exit");
   app.set_version_flag("--version", std::string(PICKLEBALL_VERSION));
   CLI11_PARSE(app, argc, argv);
+  if (!queryStats.empty()) return QueryStats(queryStats);
 
   std::FILE* logOut = stderr;
   if (!logFile.empty()) {
