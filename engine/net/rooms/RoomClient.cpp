@@ -130,6 +130,7 @@ void RoomClient::Dispatch(const Incoming& in) {
 
 void RoomClient::HandleDisconnected(DisconnectReason reason) {
   const bool wasConnected = state_ != State::Disconnected;
+  if (state_ == State::Connecting && reason == DisconnectReason::None) reason = DisconnectReason::Timeout;
   peer_ = nullptr;
   DropRoom();
   inLobby_ = false;
