@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   app.add_option("--max-property-bytes", limits.maxPropertyBytes)->capture_default_str();
   app.add_option("--max-objects-per-room", limits.maxObjectsPerRoom)->capture_default_str();
   app.add_option("--max-buffered-calls-per-room", limits.maxBufferedCallsPerRoom)->capture_default_str();
+  app.add_option("--max-buffered-bytes-per-room", limits.maxBufferedBytesPerRoom)->capture_default_str();
   app.add_option("--max-player-ttl-ms", limits.maxPlayerTtlMs)->capture_default_str();
   std::string queryStats;
   app.add_option("--query-stats", queryStats, "print the counters of the server at HOST:PORT and exit");

@@ -436,10 +436,11 @@ void RoomService::OnRpc(Peer& peer, const RpcMsg& m) {
   RpcEventMsg event{m.viewId, peer.actor, m.method, m.args};
   const std::vector<std::uint8_t> bytes = Encode(event);
   if (IsBuffered(m.target)) {
-    if (room->BufferedCalls().size() >= limits_.maxBufferedCallsPerRoom) {
+    if (room->BufferedCalls().size() >= limits_.maxBufferedCallsPerRoom ||
+        room->BufferedBytes() + bytes.size() > limits_.maxBufferedBytesPerRoom) {
       return Refuse(peer, fmt::format("kept call {}: room's limit reached", m.method));
     }
-    room->BufferedCalls().push_back(ServerRoom::BufferedCall{m.viewId, bytes});
+    room->AddBufferedCall(m.viewId, bytes);
   }
   if (m.target == RpcTarget::MasterClient) {
     if (m.ranOnSender && room->MasterActor() == peer.actor) return;

@@ -16,6 +16,7 @@ struct ServerLimits {
   std::size_t maxPropertyBytes = 8 * 1024;  // all of a room's properties together
   std::size_t maxObjectsPerRoom = 256;
   std::size_t maxBufferedCallsPerRoom = 512;
+  std::size_t maxBufferedBytesPerRoom = 256 * 1024;
   std::size_t maxNameLength = 64;  // rooms and lobbies
   std::size_t maxUserIdLength = 64;
   std::size_t maxMethodNameLength = 64;

@@ -62,6 +62,7 @@ void ServerRoom::RemoveMember(std::int32_t actor) {
 }
 
 bool ServerRoom::ElectMaster() {
+  if (const Member* current = FindMember(master_); current != nullptr && current->IsActive()) return false;
   std::int32_t chosen = 0;
   for (const Member& m : members_) {
     if (m.IsActive()) {
@@ -105,7 +106,16 @@ std::int32_t ServerRoom::ControllerOf(std::uint32_t viewId) {
 }
 
 void ServerRoom::DropBufferedCallsOf(std::uint32_t viewId) {
-  std::erase_if(buffered_, [&](const BufferedCall& c) { return c.viewId == viewId; });
+  std::erase_if(buffered_, [&](const BufferedCall& c) {
+    if (c.viewId != viewId) return false;
+    bufferedBytes_ -= c.encodedEvent.size();
+    return true;
+  });
+}
+
+void ServerRoom::AddBufferedCall(std::uint32_t viewId, std::vector<std::uint8_t> encodedEvent) {
+  bufferedBytes_ += encodedEvent.size();
+  buffered_.push_back(BufferedCall{viewId, std::move(encodedEvent)});
 }
 
 RoomSnapshot ServerRoom::Snapshot() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,7 +77,9 @@ class ServerRoom {
   // Scene views and room objects answer to the master.
   std::int32_t ControllerOf(std::uint32_t viewId);
 
-  std::vector<BufferedCall>& BufferedCalls() { return buffered_; }
+  const std::vector<BufferedCall>& BufferedCalls() const { return buffered_; }
+  std::size_t BufferedBytes() const { return bufferedBytes_; }
+  void AddBufferedCall(std::uint32_t viewId, std::vector<std::uint8_t> encodedEvent);
   void DropBufferedCallsOf(std::uint32_t viewId);
   StreamState& StreamStateOf(std::uint32_t viewId) { return streams_[viewId]; }
   void ForgetStream(std::uint32_t viewId) { streams_.erase(viewId); }
@@ -95,6 +98,7 @@ class ServerRoom {
   std::vector<Member> members_;  // ascending actor numbers
   std::vector<NetObject> objects_;
   std::vector<BufferedCall> buffered_;
+  std::size_t bufferedBytes_ = 0;
   std::unordered_map<std::uint32_t, StreamState> streams_;
 };
 

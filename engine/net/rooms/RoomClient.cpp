@@ -302,6 +302,7 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
       const auto it = views_.find(m->viewId);
       if (it == views_.end()) return true;
       NetworkView& view = *it->second;
+      if (view.IsMine()) return true;  // sent before control passed to this client
       if (m->senderActor == view.lastIncomingSender_ && m->sequence <= view.lastIncomingSequence_) {
         ++staleStreams_;
         return true;
