@@ -141,6 +141,10 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
       ROOMS_DECODE(JoinRoomMsg, m);
       return OnJoinRoom(peer, *m);
     }
+    case MessageType::RejoinRoom: {
+      ROOMS_DECODE(RejoinRoomMsg, m);
+      return OnRejoinRoom(peer, *m);
+    }
     case MessageType::JoinOrCreateRoom: {
       ROOMS_DECODE(JoinOrCreateRoomMsg, m);
       if (!IsValidLobby(m->lobby)) return malformed();
@@ -296,14 +300,46 @@ void RoomService::JoinExisting(Peer& peer, ServerRoom& room, bool created) {
   peer.roomName = room.Name();
   peer.actor = member.actor;
   peer.lobby.reset();
-  const PlayerEntry entry{member.actor, member.userId, false};
+  if (room.PlayerTtlMs() > 0) member.rejoinToken = NewRejoinToken();
+  SendRoomState(peer, room, member, created, false);
+  SendToAll(others, PlayerEnteredMsg{PlayerEntry{member.actor, member.userId, false}});
+}
 
-  SendTo(peer.id, JoinedRoomMsg{room.Snapshot(), member.actor, created});
+void RoomService::SendRoomState(Peer& peer, ServerRoom& room, ServerRoom::Member& member, bool created, bool rejoined) {
+  SendTo(peer.id, JoinedRoomMsg{room.Snapshot(), member.actor, created, rejoined, member.rejoinToken});
   for (const ServerRoom::NetObject& o : room.Objects()) {
     SendTo(peer.id, ObjectCreatedMsg{o.viewId, o.prefabPath, o.position, o.rotation, o.ownerActor, o.creatorActor});
   }
   for (const ServerRoom::BufferedCall& call : room.BufferedCalls()) SendBytes(peer.id, call.encodedEvent, true);
-  SendToAll(others, PlayerEnteredMsg{entry});
+}
+
+std::string RoomService::NewRejoinToken() {
+  std::random_device entropy;  // the system's entropy source, not the matchmaking generator
+  std::string token;
+  for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", entropy());
+  return token;
+}
+
+void RoomService::OnRejoinRoom(Peer& peer, const RejoinRoomMsg& m) {
+  if (!peer.roomName.empty()) return Fail(peer, Operation::JoinRoom, ReturnCode::AlreadyInRoom);
+  const auto it = rooms_.find(m.roomName);
+  if (it == rooms_.end()) return Fail(peer, Operation::JoinRoom, ReturnCode::RoomNotFound);
+  ServerRoom& room = *it->second;
+  ServerRoom::Member* member = room.FindInactiveByToken(m.rejoinToken);
+  if (member == nullptr || member->userId != peer.userId) {
+    Refuse(peer, fmt::format("rejoin of {} without a valid token", m.roomName));
+    return Fail(peer, Operation::JoinRoom, ReturnCode::NotInactiveHere);
+  }
+  const std::vector<PeerId> others = room.ActivePeers();
+  member->peer = peer.id;
+  member->rejoinToken = NewRejoinToken();
+  peer.roomName = room.Name();
+  peer.actor = member->actor;
+  peer.lobby.reset();
+  const bool masterChanged = room.ElectMaster();
+  SendRoomState(peer, room, *member, false, true);
+  if (masterChanged) SendToAll(others, MasterChangedMsg{room.MasterActor()});
+  SendToAll(others, PlayerEnteredMsg{PlayerEntry{member->actor, member->userId, false}});
 }
 
 void RoomService::OnCreateRoom(Peer& peer, const CreateRoomMsg& m) {

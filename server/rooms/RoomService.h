@@ -58,6 +58,7 @@ class RoomService {
   void OnCreateRoom(Peer& peer, const engine::rooms::CreateRoomMsg& m);
   void OnJoinRoom(Peer& peer, const engine::rooms::JoinRoomMsg& m);
   void OnJoinOrCreateRoom(Peer& peer, const engine::rooms::JoinOrCreateRoomMsg& m);
+  void OnRejoinRoom(Peer& peer, const engine::rooms::RejoinRoomMsg& m);
   void OnJoinRandomRoom(Peer& peer, const engine::rooms::JoinRandomRoomMsg& m);
   void OnSetRoomProperties(Peer& peer, const engine::rooms::SetRoomPropertiesMsg& m);
   void OnInstantiate(Peer& peer, const engine::rooms::InstantiateMsg& m);
@@ -72,6 +73,8 @@ class RoomService {
                      const engine::rooms::TypedLobby& lobby);
   std::optional<engine::rooms::ReturnCode> CheckJoinable(const Peer& peer, const ServerRoom& room) const;
   void JoinExisting(Peer& peer, ServerRoom& room, bool created);
+  void SendRoomState(Peer& peer, ServerRoom& room, ServerRoom::Member& member, bool created, bool rejoined);
+  std::string NewRejoinToken();
   void Leave(Peer& peer, bool becomeInactive, std::int64_t nowMs, bool notifyLeaver);
   void RemoveActor(ServerRoom& room, std::int32_t actor);
   void DeleteIfAbandoned(const std::string& roomName);

@@ -29,7 +29,7 @@ bool ServerRoom::HasActiveUser(const std::string& userId) const {
 }
 
 ServerRoom::Member& ServerRoom::AddMember(PeerId peer, const std::string& userId) {
-  members_.push_back(Member{nextActor_++, peer, userId, 0});
+  members_.push_back(Member{nextActor_++, peer, userId, 0, {}});
   if (master_ == 0) master_ = members_.back().actor;
   return members_.back();
 }
@@ -37,6 +37,17 @@ ServerRoom::Member& ServerRoom::AddMember(PeerId peer, const std::string& userId
 ServerRoom::Member* ServerRoom::FindMember(std::int32_t actor) {
   for (Member& m : members_) {
     if (m.actor == actor) return &m;
+  }
+  return nullptr;
+}
+
+ServerRoom::Member* ServerRoom::FindInactiveByToken(const std::string& token) {
+  if (token.empty()) return nullptr;
+  for (Member& m : members_) {
+    if (m.IsActive() || m.rejoinToken.size() != token.size()) continue;
+    unsigned char diff = 0;  // compared in full, whatever matches first
+    for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(m.rejoinToken[i] ^ token[i]);
+    if (diff == 0) return &m;
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@ class ServerRoom {
     std::optional<PeerId> peer;  // none while inactive
     std::string userId;
     std::int64_t inactiveSinceMs = 0;
+    std::string rejoinToken;
     bool IsActive() const { return peer.has_value(); }
   };
   struct NetObject {
@@ -58,6 +59,7 @@ class ServerRoom {
 
   Member& AddMember(PeerId peer, const std::string& userId);
   Member* FindMember(std::int32_t actor);
+  Member* FindInactiveByToken(const std::string& token);
   const std::vector<Member>& Members() const { return members_; }
   std::vector<PeerId> ActivePeers(std::optional<std::int32_t> except = std::nullopt) const;
   std::optional<PeerId> PeerOf(std::int32_t actor) const;

@@ -96,6 +96,15 @@ struct JoinRoomMsg {
   template <class A> void Visit(A& a) { a(roomName); }
 };
 
+// Takes back the place of a player who left as inactive (or lost the
+// connection) while its time to live lasts. The token came with JoinedRoom.
+struct RejoinRoomMsg {
+  static constexpr MessageType kType = MessageType::RejoinRoom;
+  std::string roomName;
+  std::string rejoinToken;
+  template <class A> void Visit(A& a) { a(roomName), a(rejoinToken); }
+};
+
 struct JoinOrCreateRoomMsg {
   static constexpr MessageType kType = MessageType::JoinOrCreateRoom;
   std::string roomName;
@@ -207,7 +216,9 @@ struct JoinedRoomMsg {
   RoomSnapshot room;
   std::int32_t localActor = 0;
   bool created = false;
-  template <class A> void Visit(A& a) { a(room), a(localActor), a(created); }
+  bool rejoined = false;
+  std::string rejoinToken;  // secret to this client; empty when the room keeps no inactive players
+  template <class A> void Visit(A& a) { a(room), a(localActor), a(created), a(rejoined), a(rejoinToken); }
 };
 
 struct PlayerEnteredMsg {

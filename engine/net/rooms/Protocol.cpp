@@ -16,6 +16,7 @@ std::string_view DescribeReturnCode(ReturnCode code) {
     case ReturnCode::NotInRoom: return "not in a room";
     case ReturnCode::InvalidArgument: return "invalid argument";
     case ReturnCode::UserAlreadyInRoom: return "user id already in the room";
+    case ReturnCode::NotInactiveHere: return "no inactive player of that room holds this token";
   }
   return "unknown return code";
 }

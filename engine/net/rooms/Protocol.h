@@ -38,6 +38,7 @@ enum class MessageType : std::uint8_t {
   Stream = 13,
   StatsRequest = 14,
   ListRooms = 15,
+  RejoinRoom = 16,
   // server to client
   Welcome = 64,
   JoinedLobby = 65,
@@ -78,6 +79,7 @@ enum class ReturnCode : std::uint16_t {
   NotInRoom = 9,
   InvalidArgument = 10,
   UserAlreadyInRoom = 11,
+  NotInactiveHere = 12,
 };
 
 std::string_view DescribeReturnCode(ReturnCode code);

@@ -214,9 +214,12 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
       localActor_ = m->localActor;
       room_ = std::make_unique<Room>(m->room, m->localActor);
       nextViewNumber_ = 1;
+      rejoinRoomName_ = m->rejoinToken.empty() ? std::string() : room_->Name();
+      rejoinToken_ = std::move(m->rejoinToken);
       state_ = State::InRoom;
       inLobby_ = false;
-      Log(LogLevel::Info, fmt::format("joined room {} as actor {}", room_->Name(), localActor_));
+      Log(LogLevel::Info, fmt::format("{} room {} as actor {}", m->rejoined ? "rejoined" : "joined", room_->Name(),
+                                      localActor_));
       if (m->created) Call(callbacks.onCreatedRoom);
       Call(callbacks.onJoinedRoom);
       return true;
@@ -402,7 +405,18 @@ void RoomClient::SendJoinRandom(const JoinRandomParams& params, bool createIfNoM
 void RoomClient::LeaveRoom(bool becomeInactive) {
   if (state_ != State::InRoom && state_ != State::Joining) return;
   state_ = State::Leaving;
+  if (!becomeInactive) {
+    rejoinRoomName_.clear();
+    rejoinToken_.clear();
+  }
   Send(LeaveRoomMsg{becomeInactive});
+}
+
+bool RoomClient::RejoinRoom() {
+  if (state_ != State::ConnectedToMaster || rejoinToken_.empty()) return false;
+  state_ = State::Joining;
+  Send(RejoinRoomMsg{rejoinRoomName_, rejoinToken_});
+  return true;
 }
 
 void RoomClient::SetRoomProperties(const Properties& properties) {

@@ -67,6 +67,10 @@ class RoomClient {
   void JoinRandomRoom(const JoinRandomParams& params);
   void JoinRandomOrCreateRoom(const JoinRandomParams& params, const std::string& roomName, const RoomOptions& options);
   void LeaveRoom(bool becomeInactive = false);
+  // Back into the room last left as inactive (or lost with the connection),
+  // as the same actor, while the room's player time to live lasts. False
+  // when there is no such room to go back to.
+  bool RejoinRoom();
   void SetRoomProperties(const Properties& properties);
   void RequestStats();
 
@@ -130,6 +134,8 @@ class RoomClient {
   std::string userId_;
   std::string requestedUserId_;
   std::unique_ptr<Room> room_;
+  std::string rejoinRoomName_;
+  std::string rejoinToken_;
   std::int32_t localActor_ = 0;
   std::uint32_t nextViewNumber_ = 1;
   std::map<std::uint32_t, std::unique_ptr<NetworkView>> views_;

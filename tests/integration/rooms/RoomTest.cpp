@@ -150,6 +150,41 @@ TEST_F(InRoom, LeavingAsInactiveKeepsThePlayerListedUntilItsTimeToLive) {
   EXPECT_EQ(a->client.CurrentRoom()->FindPlayer(bActor), nullptr) << "gone once its time to live is over";
 }
 
+TEST_F(InRoom, AnInactivePlayerComesBackAsItselfAndOnlyWithItsToken) {
+  auto a = Member("a", "ttl-room", 5000), b = Member("b", "ttl-room", 5000);
+  NetworkView* bPlayer = b->client.Instantiate("MultiplayerCharacters/TeamB/male_3", Vec3{}, Quat{});
+  const std::uint32_t bView = bPlayer->ViewId();
+  const std::int32_t bActor = b->client.LocalActorNumber();
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return a->client.FindView(bView) != nullptr; }));
+
+  // b loses its connection: the server keeps it as inactive, with its object.
+  b->client.Disconnect();
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return !a->left.empty() && b->disconnected; }));
+  EXPECT_TRUE(a->left[0].isInactive);
+  EXPECT_NE(a->client.FindView(bView), nullptr);
+
+  // Someone else with b's user id but without the token is refused.
+  RawPeer raw(server.Port());
+  raw.Send(HelloMsg{"b"});
+  ASSERT_TRUE(raw.WaitFor(MessageType::Welcome));
+  raw.Send(RejoinRoomMsg{"ttl-room", "00000000000000000000000000000000"});
+  const auto refused = raw.WaitFor(MessageType::OperationFailed);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(Decode<OperationFailedMsg>(*refused)->code, ReturnCode::NotInactiveHere);
+
+  b->connected = false;
+  b->client.Connect("127.0.0.1", server.Port(), "b");
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->connected; }));
+  ASSERT_TRUE(b->client.RejoinRoom());
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->client.InRoom() && !a->entered.empty(); }));
+  EXPECT_EQ(b->client.LocalActorNumber(), bActor);
+  EXPECT_EQ(a->entered.back().actorNumber, bActor);
+  EXPECT_FALSE(a->client.CurrentRoom()->FindPlayer(bActor)->isInactive);
+  EXPECT_EQ(a->client.CurrentRoom()->PlayerCount(), 2);
+  ASSERT_NE(b->client.FindView(bView), nullptr) << "its object comes back to it";
+  EXPECT_TRUE(b->client.FindView(bView)->IsMine());
+}
+
 TEST_F(InRoom, HeldBackMessagesWaitUntilDispatchResumes) {
   auto a = Member("a"), b = Member("b");
   b->client.SetMessageQueueRunning(false);
