@@ -119,6 +119,16 @@ void EnetServer::Send(PeerId peer, std::span<const std::uint8_t> bytes, bool rel
   if (enet_peer_send(it->second, reliable ? kReliableChannel : kStreamChannel, packet) != 0) enet_packet_destroy(packet);
 }
 
+void EnetServer::SendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, bool reliable) {
+  // One packet, shared: ENet counts its references and frees it once sent to all.
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  for (PeerId peer : peers) {
+    const auto it = peers_.find(peer);
+    if (it != peers_.end()) enet_peer_send(it->second, reliable ? kReliableChannel : kStreamChannel, packet);
+  }
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
 void EnetServer::Drop(PeerId peer, DisconnectReason reason) {
   const auto it = peers_.find(peer);
   if (it == peers_.end()) return;

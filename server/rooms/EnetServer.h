@@ -34,6 +34,7 @@ class EnetServer : public Transport {
   RoomService& Service() { return *service_; }
 
   void Send(PeerId peer, std::span<const std::uint8_t> bytes, bool reliable) override;
+  void SendMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, bool reliable) override;
   void Drop(PeerId peer, engine::rooms::DisconnectReason reason) override;
 
  private:

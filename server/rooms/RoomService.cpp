@@ -45,11 +45,18 @@ void RoomService::SendBytes(PeerId peer, std::span<const std::uint8_t> bytes, bo
   transport_.Send(peer, bytes, reliable);
 }
 
+void RoomService::SendBytesMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, bool reliable) {
+  if (peers.empty()) return;
+  counters_.messagesOut += peers.size();
+  counters_.bytesOut += bytes.size() * peers.size();
+  transport_.SendMany(peers, bytes, reliable);
+}
+
 template <class Msg>
 void RoomService::SendToAll(const std::vector<PeerId>& peers, const Msg& message, bool reliable) {
   if (peers.empty()) return;
   const std::vector<std::uint8_t> bytes = Encode(message);
-  for (PeerId p : peers) SendBytes(p, bytes, reliable);
+  SendBytesMany(peers, bytes, reliable);
 }
 
 bool RoomService::OnConnect(PeerId id, std::int64_t nowMs) {
@@ -180,10 +187,7 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
       if (!IsValid(m->target)) return malformed();
       return OnRpc(peer, *m);
     }
-    case MessageType::Stream: {
-      ROOMS_DECODE(StreamMsg, m);
-      return OnStream(peer, std::move(*m));
-    }
+    case MessageType::Stream: return OnStream(peer, bytes, nowMs);
     case MessageType::StatsRequest: {
       ROOMS_DECODE(StatsRequestMsg, m);
       SendTo(id, StatsReplyMsg{StatsJson()});
@@ -298,6 +302,7 @@ void RoomService::JoinExisting(Peer& peer, ServerRoom& room, bool created) {
   const std::vector<PeerId> others = room.ActivePeers();
   ServerRoom::Member& member = room.AddMember(peer.id, peer.userId);
   peer.roomName = room.Name();
+  peer.room = &room;
   peer.actor = member.actor;
   peer.lobby.reset();
   if (room.PlayerTtlMs() > 0) member.rejoinToken = NewRejoinToken();
@@ -334,6 +339,7 @@ void RoomService::OnRejoinRoom(Peer& peer, const RejoinRoomMsg& m) {
   member->peer = peer.id;
   member->rejoinToken = NewRejoinToken();
   peer.roomName = room.Name();
+  peer.room = &room;
   peer.actor = member->actor;
   peer.lobby.reset();
   const bool masterChanged = room.ElectMaster();
@@ -408,11 +414,7 @@ void RoomService::OnJoinRandomRoom(Peer& peer, const JoinRandomRoomMsg& m) {
   CreateAndJoin(peer, m.roomName, m.options, lobby);
 }
 
-ServerRoom* RoomService::RoomOf(const Peer& peer) {
-  if (peer.roomName.empty()) return nullptr;
-  const auto it = rooms_.find(peer.roomName);
-  return it == rooms_.end() ? nullptr : it->second.get();
-}
+ServerRoom* RoomService::RoomOf(const Peer& peer) { return peer.roomName.empty() ? nullptr : peer.room; }
 
 void RoomService::OnSetRoomProperties(Peer& peer, const SetRoomPropertiesMsg& m) {
   ServerRoom* room = RoomOf(peer);
@@ -484,25 +486,32 @@ void RoomService::OnRpc(Peer& peer, const RpcMsg& m) {
     return;
   }
   // All and AllBuffered have already run on the sender.
-  for (PeerId p : room->ActivePeers(peer.actor)) SendBytes(p, bytes, true);
+  SendBytesMany(room->ActivePeers(peer.actor), bytes, true);
   if (!m.ranOnSender && (m.target == RpcTarget::All || m.target == RpcTarget::AllBuffered)) SendBytes(peer.id, bytes, true);
 }
 
-void RoomService::OnStream(Peer& peer, StreamMsg&& m) {
+// Streams are most of the traffic: the record is checked in place and relayed
+// as it came, behind a new head, without being unpacked.
+void RoomService::OnStream(Peer& peer, std::span<const std::uint8_t> bytes, std::int64_t nowMs) {
+  const std::optional<StreamView> stream = ReadStreamInPlace(bytes);
+  if (!stream) return DropPeer(peer.id, DisconnectReason::MalformedPacket, nowMs);
   ServerRoom* room = RoomOf(peer);
   if (room == nullptr) return;  // left while records were on their way
-  if (!IsSceneViewId(m.viewId) && room->FindObject(m.viewId) == nullptr) return;
-  if (room->ControllerOf(m.viewId) != peer.actor) {
-    return Refuse(peer, fmt::format("stream of view {} it does not control", m.viewId));
+  if (!IsSceneViewId(stream->viewId) && room->FindObject(stream->viewId) == nullptr) return;
+  if (room->ControllerOf(stream->viewId) != peer.actor) {
+    return Refuse(peer, fmt::format("stream of view {} it does not control", stream->viewId));
   }
-  ServerRoom::StreamState& state = room->StreamStateOf(m.viewId);
-  if (state.lastSender == peer.actor && m.sequence <= state.lastSequence) {
+  ServerRoom::StreamState& state = room->StreamStateOf(stream->viewId);
+  if (state.lastSender == peer.actor && stream->sequence <= state.lastSequence) {
     ++counters_.staleStreams;
     return;
   }
   state.lastSender = peer.actor;
-  state.lastSequence = m.sequence;
-  SendToAll(room->ActivePeers(peer.actor), StreamEventMsg{m.viewId, peer.actor, m.sequence, std::move(m.values)}, false);
+  state.lastSequence = stream->sequence;
+  room->ActivePeersInto(scratchPeers_, peer.actor);
+  if (scratchPeers_.empty()) return;
+  const std::vector<std::uint8_t> event = EncodeStreamEvent(*stream, peer.actor);
+  SendBytesMany(scratchPeers_, event, false);
 }
 
 void RoomService::Leave(Peer& peer, bool becomeInactive, std::int64_t nowMs, bool notifyLeaver) {
@@ -510,6 +519,7 @@ void RoomService::Leave(Peer& peer, bool becomeInactive, std::int64_t nowMs, boo
   const std::string roomName = peer.roomName;
   const std::int32_t actor = peer.actor;
   peer.roomName.clear();
+  peer.room = nullptr;
   peer.actor = 0;
   if (notifyLeaver) SendTo(peer.id, LeftRoomMsg{});
   if (room == nullptr) return;

@@ -45,6 +45,7 @@ class RoomService {
     std::string userId;
     std::optional<engine::rooms::TypedLobby> lobby;
     std::string roomName;  // empty: not in a room
+    ServerRoom* room = nullptr;
     std::int32_t actor = 0;
     std::int64_t windowStartMs = 0;
     std::size_t messagesInWindow = 0;
@@ -64,7 +65,7 @@ class RoomService {
   void OnInstantiate(Peer& peer, const engine::rooms::InstantiateMsg& m);
   void OnDestroy(Peer& peer, const engine::rooms::DestroyMsg& m);
   void OnRpc(Peer& peer, const engine::rooms::RpcMsg& m);
-  void OnStream(Peer& peer, engine::rooms::StreamMsg&& m);
+  void OnStream(Peer& peer, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
   void SendRoomList(Peer& peer, const engine::rooms::TypedLobby& lobby);
 
   // Shared by the join operations.
@@ -89,6 +90,7 @@ class RoomService {
   template <class Msg>
   void SendTo(PeerId peer, const Msg& message, bool reliable = true);
   void SendBytes(PeerId peer, std::span<const std::uint8_t> bytes, bool reliable);
+  void SendBytesMany(std::span<const PeerId> peers, std::span<const std::uint8_t> bytes, bool reliable);
   template <class Msg>
   void SendToAll(const std::vector<PeerId>& peers, const Msg& message, bool reliable = true);
 
@@ -103,6 +105,7 @@ class RoomService {
   std::uint64_t nextGeneratedUser_ = 1;
   std::mt19937_64 random_;
   ServerCounters counters_;
+  std::vector<PeerId> scratchPeers_;
 };
 
 }  // namespace pickleball::rooms

@@ -61,6 +61,13 @@ std::vector<PeerId> ServerRoom::ActivePeers(std::optional<std::int32_t> except) 
   return peers;
 }
 
+void ServerRoom::ActivePeersInto(std::vector<PeerId>& out, std::int32_t except) const {
+  out.clear();
+  for (const Member& m : members_) {
+    if (m.IsActive() && m.actor != except) out.push_back(*m.peer);
+  }
+}
+
 std::optional<PeerId> ServerRoom::PeerOf(std::int32_t actor) const {
   for (const Member& m : members_) {
     if (m.actor == actor) return m.peer;

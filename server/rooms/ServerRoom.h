@@ -62,6 +62,7 @@ class ServerRoom {
   Member* FindInactiveByToken(const std::string& token);
   const std::vector<Member>& Members() const { return members_; }
   std::vector<PeerId> ActivePeers(std::optional<std::int32_t> except = std::nullopt) const;
+  void ActivePeersInto(std::vector<PeerId>& out, std::int32_t except) const;
   std::optional<PeerId> PeerOf(std::int32_t actor) const;
   void RemoveMember(std::int32_t actor);
   // Chooses the active player with the lowest actor number; true when the master changed.

@@ -41,4 +41,16 @@ std::optional<Msg> Decode(std::span<const std::uint8_t> packet) {
   return message;
 }
 
+// A stream record read in place: the server relays its values as they came.
+struct StreamView {
+  std::uint32_t viewId = 0;
+  std::uint32_t sequence = 0;
+  std::span<const std::uint8_t> encodedValues;  // the list of values, as encoded
+};
+
+// Checks a Stream packet as Decode<StreamMsg> would, without unpacking the values.
+std::optional<StreamView> ReadStreamInPlace(std::span<const std::uint8_t> packet);
+// The StreamEvent that carries `stream` from `senderActor`.
+std::vector<std::uint8_t> EncodeStreamEvent(const StreamView& stream, std::int32_t senderActor);
+
 }  // namespace engine::rooms

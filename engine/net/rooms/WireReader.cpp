@@ -12,6 +12,10 @@ bool WireReader::Need(std::size_t n) {
   return true;
 }
 
+void WireReader::Advance(std::size_t n) {
+  if (Need(n)) pos_ += n;
+}
+
 std::uint8_t WireReader::U8() {
   if (!Need(1)) return 0;
   return bytes_[pos_++];
@@ -68,6 +72,35 @@ std::string WireReader::Str() {
   std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<std::size_t>(n));
   pos_ += static_cast<std::size_t>(n);
   return s;
+}
+
+void WireReader::SkipVal() {
+  const std::uint8_t kind = U8();
+  if (!ok_) return;
+  switch (static_cast<ValueKind>(kind)) {
+    case ValueKind::Nil: return;
+    case ValueKind::Bool: Bool(); return;
+    case ValueKind::Int: VarU(); return;
+    case ValueKind::Float: Advance(4); return;
+    case ValueKind::String: {
+      const std::uint64_t n = VarU();
+      if (!ok_ || n > kMaxStringBytes || !Need(static_cast<std::size_t>(n))) {
+        ok_ = false;
+        return;
+      }
+      pos_ += static_cast<std::size_t>(n);
+      return;
+    }
+    case ValueKind::Vec3: Advance(12); return;
+    case ValueKind::Quat: Advance(16); return;
+  }
+  ok_ = false;
+}
+
+bool WireReader::SkipValues() {
+  const std::size_t count = Count();
+  for (std::size_t i = 0; i < count && ok_; ++i) SkipVal();
+  return ok_;
 }
 
 Value WireReader::Val() {

@@ -30,6 +30,10 @@ class WireReader {
   float F32();
   std::string Str();
   Value Val();
+  // Checks one value as Val() would, without building it.
+  void SkipVal();
+  // Checks a list of values; true when it is whole.
+  bool SkipValues();
   bool Bool();
 
   template <class T>
@@ -77,6 +81,7 @@ class WireReader {
   bool Ok() const { return ok_; }
   bool AtEnd() const { return pos_ == bytes_.size(); }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
+  std::size_t Position() const { return pos_; }
   void Fail() { ok_ = false; }
 
  private:
@@ -96,6 +101,7 @@ class WireReader {
   }
 
   bool Need(std::size_t n);
+  void Advance(std::size_t n);
 
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,7 @@ class WireWriter {
   void F32(float v);
   void Str(const std::string& s);
   void Val(const Value& v);
+  void Raw(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
 
   template <class T>
   void operator()(T& field) {

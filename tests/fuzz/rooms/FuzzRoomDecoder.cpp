@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = pos + 3;
       if (length > size - start) length = size - start;
     }
-    service.OnPacket(peer, std::span<const std::uint8_t>(data + start, length), now);
+    const std::span<const std::uint8_t> packet(data + start, length);
+    // The relay's in-place check must accept exactly what the full decoder accepts.
+    if (ReadStreamInPlace(packet).has_value() != Decode<StreamMsg>(packet).has_value()) __builtin_trap();
+    service.OnPacket(peer, packet, now);
     now += 7;
     if ((data[pos] & 0x80) != 0) service.Tick(now += 1000);
     if ((data[pos] & 0x40) != 0) service.OnDisconnect(peer, now), service.OnConnect(peer, now);

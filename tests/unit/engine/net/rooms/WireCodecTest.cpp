@@ -119,6 +119,35 @@ TEST(WireCodec, LyingFieldsAreRejected) {
   for (const Case& c : cases) EXPECT_FALSE(c.decode(c.packet)) << c.what;
 }
 
+TEST(WireCodec, StreamsCheckedInPlaceAgreeWithTheFullDecoder) {
+  const StreamMsg sample{65538, 77, {std::int64_t{123456789}, 0.5f, Vec3{1, 2, 3}, Quat{0, 0.7f, 0, 0.7f}, true,
+                                     std::string("kitchen"), std::monostate{}}};
+  const std::vector<std::uint8_t> full = Encode(sample);
+  const auto view = ReadStreamInPlace(full);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->viewId, 65538u);
+  EXPECT_EQ(view->sequence, 77u);
+  const auto event = Decode<StreamEventMsg>(EncodeStreamEvent(*view, 3));
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->senderActor, 3);
+  EXPECT_EQ(event->sequence, 77u);
+  EXPECT_EQ(event->values, sample.values);
+
+  // Every cut and every single-byte change is judged the same way by both.
+  for (std::size_t n = 0; n <= full.size(); ++n) {
+    const std::span<const std::uint8_t> cut(full.data(), n);
+    EXPECT_EQ(ReadStreamInPlace(cut).has_value(), Decode<StreamMsg>(cut).has_value()) << "cut to " << n;
+  }
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    for (std::uint8_t b : {0x00, 0x01, 0x02, 0x07, 0x7f, 0x80, 0xff}) {
+      std::vector<std::uint8_t> changed = full;
+      changed[i] = b;
+      EXPECT_EQ(ReadStreamInPlace(changed).has_value(), Decode<StreamMsg>(changed).has_value())
+          << "byte " << i << " set to " << int{b};
+    }
+  }
+}
+
 TEST(WireCodec, IntegersKeepTheirFullRange) {
   for (std::int64_t v : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{63}, std::int64_t{-64}, INT64_MAX, INT64_MIN}) {
     const auto m = Decode<RoomPropertiesChangedMsg>(Encode(RoomPropertiesChangedMsg{{{"k", v}}, -5}));
