@@ -50,7 +50,9 @@ class NetworkView {
   void SetDestroyedHandler(std::function<void()> handler) { onDestroyed_ = std::move(handler); }
 
   // Sends a remote call through this view. A target that includes the local
-  // client runs the handler here before this returns.
+  // client runs the handler here before this returns. Only the controller
+  // may call through an object's view (any member through a scene view);
+  // other calls are logged and dropped.
   void Rpc(const std::string& method, RpcTarget target, Values args = {});
 
  private:

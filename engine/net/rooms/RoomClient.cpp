@@ -509,6 +509,12 @@ void RoomClient::SendRpc(NetworkView& view, const std::string& method, RpcTarget
     Log(LogLevel::Warning, fmt::format("remote call {} not sent: not in a room", method));
     return;
   }
+  if (!view.IsSceneView() && !view.IsMine()) {
+    // The server refuses it; running it here alone would put this client out of step.
+    Log(LogLevel::Warning, fmt::format("remote call {} not sent: view {} is controlled by actor {}", method,
+                                       view.ViewId(), view.ControllerActorNr()));
+    return;
+  }
   const bool runHere = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
                        (target == RpcTarget::MasterClient && IsMasterClient());
   const bool othersNeedIt = !(target == RpcTarget::MasterClient && runHere);

@@ -260,6 +260,10 @@ TEST_F(InRoom, AnImpostorCannotStreamCallOrDestroyAsAnotherPlayersObject) {
   ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return !b->calls.empty(); }));
   PumpFor({a.get(), b.get()}, 100);
 
+  // A well-behaved client neither sends nor runs a call through a view it does not control.
+  b->client.FindView(victim)->Rpc("Hit", RpcTarget::All, {});
+  PumpFor({a.get(), b.get()}, 100);
+  EXPECT_TRUE(a->MethodsOn(victim).empty());
   EXPECT_EQ(b->calls.size(), 1u);
   EXPECT_EQ(b->calls[0].method, "Ping");
   EXPECT_TRUE(b->streams[victim].empty());
