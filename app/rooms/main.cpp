@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
   app.add_option("--max-buffered-calls-per-room", limits.maxBufferedCallsPerRoom)->capture_default_str();
   app.add_option("--max-buffered-bytes-per-room", limits.maxBufferedBytesPerRoom)->capture_default_str();
   app.add_option("--max-player-ttl-ms", limits.maxPlayerTtlMs)->capture_default_str();
+  app.add_option("--hello-timeout-ms", limits.helloTimeoutMs, "drop a peer that has not said hello by then")
+      ->capture_default_str();
+  app.add_option("--peer-timeout-ms", limits.peerTimeoutMs, "give up a peer that stays silent this long")
+      ->check(CLI::Range(1000u, 120000u))
+      ->capture_default_str();
   std::string queryStats;
   app.add_option("--query-stats", queryStats, "print the counters of the server at HOST:PORT and exit");
   app.set_version_flag("--version", std::string(PICKLEBALL_VERSION));

@@ -92,6 +92,7 @@ void EnetServer::HandleEvent(void* raw) {
         return;
       }
       peers_[id] = event.peer;
+      enet_peer_timeout(event.peer, 0, limits_.peerTimeoutMs / 2, limits_.peerTimeoutMs);
       return;
     }
     case ENET_EVENT_TYPE_RECEIVE: {

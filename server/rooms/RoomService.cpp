@@ -66,6 +66,7 @@ bool RoomService::OnConnect(PeerId id, std::int64_t nowMs) {
   }
   Peer peer;
   peer.id = id;
+  peer.connectedAtMs = nowMs;
   peer.windowStartMs = nowMs;
   peers_.emplace(id, std::move(peer));
   ++counters_.peersConnected;
@@ -560,6 +561,14 @@ void RoomService::DeleteIfAbandoned(const std::string& roomName) {
 }
 
 void RoomService::Tick(std::int64_t nowMs) {
+  std::vector<PeerId> silent;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.greeted && nowMs - peer.connectedAtMs >= static_cast<std::int64_t>(limits_.helloTimeoutMs)) {
+      silent.push_back(id);
+    }
+  }
+  for (PeerId id : silent) DropPeer(id, DisconnectReason::Timeout, nowMs);
+
   std::vector<std::string> touched;
   for (auto& [name, room] : rooms_) {
     std::vector<std::int32_t> expired;

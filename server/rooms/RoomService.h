@@ -47,6 +47,7 @@ class RoomService {
     std::string roomName;  // empty: not in a room
     ServerRoom* room = nullptr;
     std::int32_t actor = 0;
+    std::int64_t connectedAtMs = 0;
     std::int64_t windowStartMs = 0;
     std::size_t messagesInWindow = 0;
   };

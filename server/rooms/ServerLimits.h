@@ -23,6 +23,8 @@ struct ServerLimits {
   std::size_t maxPrefabPathLength = 256;
   std::size_t maxFilterLength = 512;
   std::uint32_t maxPlayerTtlMs = 5 * 60 * 1000;
+  std::uint32_t helloTimeoutMs = 5000;   // a peer that has not said hello by then is dropped
+  std::uint32_t peerTimeoutMs = 10000;   // silence after which ENet gives a peer up
 };
 
 }  // namespace pickleball::rooms

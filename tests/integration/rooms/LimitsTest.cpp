@@ -9,7 +9,8 @@ namespace {
 
 TEST(Limits, ASmallServerRefusesWhatItsSettingsDoNotAllow) {
   RoomServerProcess server({"--max-peers", "3", "--max-rooms", "1", "--max-property-bytes", "300",
-                            "--max-objects-per-room", "1", "--max-messages-per-second", "40"});
+                            "--max-objects-per-room", "1", "--max-messages-per-second", "40", "--hello-timeout-ms",
+                            "1000"});
   ASSERT_TRUE(server.Started());
   TestClient a("a", server.Port()), b("b", server.Port());
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.connected && b.connected; }));
@@ -36,13 +37,20 @@ TEST(Limits, ASmallServerRefusesWhatItsSettingsDoNotAllow) {
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.FindView(secondId) == nullptr; }))
       << "the server takes back an object over the room's limit";
 
-  // A third peer fits; a fourth is turned away.
+  // A third peer fits; a fourth is turned away; one that never says hello does not keep its place.
+  {
+    RawPeer silent(server.Port());
+    ASSERT_TRUE(silent.Connected());
+    RawPeer fourth(server.Port());
+    fourth.Pump(300);
+    EXPECT_TRUE(fourth.Disconnected());
+    EXPECT_EQ(static_cast<DisconnectReason>(fourth.DisconnectData()), DisconnectReason::ServerFull);
+    silent.WaitFor(MessageType::Welcome, 3000);
+    EXPECT_TRUE(silent.Disconnected());
+    EXPECT_EQ(static_cast<DisconnectReason>(silent.DisconnectData()), DisconnectReason::Timeout);
+  }
   RawPeer third(server.Port());
   ASSERT_TRUE(third.Connected());
-  RawPeer fourth(server.Port());
-  fourth.Pump(300);
-  EXPECT_TRUE(fourth.Disconnected());
-  EXPECT_EQ(static_cast<DisconnectReason>(fourth.DisconnectData()), DisconnectReason::ServerFull);
 
   // A flood costs the flooder its connection, nobody else's.
   third.Send(HelloMsg{"flood"});
