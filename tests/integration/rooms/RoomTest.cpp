@@ -35,7 +35,7 @@ class InRoom : public ::testing::Test {
 TEST_F(InRoom, PropertyChangesReachEveryMemberIncludingTheSender) {
   auto a = Member("a"), b = Member("b"), c = Member("c");
   PumpUntil({a.get(), b.get(), c.get()}, [&] { return a->client.CurrentRoom()->PlayerCount() == 3; });
-  b->client.SetRoomProperties({{"PlayerSeatJson", std::string(R"([{"SeatNo":1,"PhotonUserID":"a"}])")},
+  b->client.SetRoomProperties({{"PlayerSeatJson", std::string(R"([{"SeatNo":1,"UserId":"a"}])")},
                                {"Round", std::int64_t{2}},
                                {"Ready", true},
                                {"Speed", 0.75f}});
@@ -44,7 +44,7 @@ TEST_F(InRoom, PropertyChangesReachEveryMemberIncludingTheSender) {
   }));
   for (TestClient* t : {a.get(), b.get(), c.get()}) {
     const Properties& props = t->client.CurrentRoom()->CustomProperties();
-    EXPECT_EQ(AsString(props.at("PlayerSeatJson")), R"([{"SeatNo":1,"PhotonUserID":"a"}])");
+    EXPECT_EQ(AsString(props.at("PlayerSeatJson")), R"([{"SeatNo":1,"UserId":"a"}])");
     EXPECT_EQ(AsInt(props.at("Round")), 2);
     EXPECT_TRUE(AsBool(props.at("Ready")));
     EXPECT_FLOAT_EQ(AsFloat(props.at("Speed")), 0.75f);
