@@ -1,0 +1,149 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/net/rooms/LogSink.h"
+#include "engine/net/rooms/Messages.h"
+#include "engine/net/rooms/NetworkView.h"
+#include "engine/net/rooms/Room.h"
+#include "engine/net/rooms/RoomCallbacks.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine::rooms {
+
+struct JoinRandomParams {
+  Properties expectedCustomProperties;
+  std::uint8_t expectedMaxPlayers = 0;
+  MatchmakingMode matchmakingMode = MatchmakingMode::FillRoom;
+  std::optional<TypedLobby> lobby;  // none: the lobby the client is in
+  std::string lobbyFilter;
+};
+
+// The client of the room service. One connection, driven by the caller's
+// main loop: Service() once per frame receives and dispatches (every callback
+// happens inside it), SendOutgoing() once per frame writes the streams that
+// are due and flushes. While message dispatch is paused (a scene is loading)
+// Service() keeps the connection alive and holds incoming messages back.
+class RoomClient {
+ public:
+  enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom, Leaving, Disconnecting };
+
+  RoomClient();
+  ~RoomClient();
+  RoomClient(const RoomClient&) = delete;
+  RoomClient& operator=(const RoomClient&) = delete;
+
+  RoomCallbacks callbacks;
+
+  void SetLogSink(LogSink sink) { log_ = sink ? std::move(sink) : StderrLogSink(); }
+  // Called for every networked object as it comes into being, local or
+  // remote, so the game builds it from PrefabPath() and binds its handlers.
+  void SetInstantiateHandler(std::function<void(NetworkView&)> handler) { onInstantiate_ = std::move(handler); }
+  void SetSerializationRate(int perSecond);
+  void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+  bool IsMessageQueueRunning() const { return queueRunning_; }
+
+  // Starts connecting; onConnectedToMaster or onDisconnected follows.
+  bool Connect(const std::string& host, std::uint16_t port, const std::string& userId);
+  void Disconnect();
+
+  void Service();
+  void SendOutgoing();
+
+  void JoinLobby(const TypedLobby& lobby = {});
+  void ListRooms(const TypedLobby& lobby = {});
+  void CreateRoom(const std::string& name, const RoomOptions& options, std::optional<TypedLobby> lobby = {});
+  void JoinRoom(const std::string& name);
+  void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, std::optional<TypedLobby> lobby = {});
+  void JoinRandomRoom(const JoinRandomParams& params);
+  void JoinRandomOrCreateRoom(const JoinRandomParams& params, const std::string& roomName, const RoomOptions& options);
+  void LeaveRoom(bool becomeInactive = false);
+  // Back into the room last left as inactive (or lost with the connection),
+  // as the same actor, while the room's player time to live lasts. False
+  // when there is no such room to go back to.
+  bool RejoinRoom();
+  void SetRoomProperties(const Properties& properties);
+  void RequestStats();
+
+  State GetState() const { return state_; }
+  bool IsConnected() const { return state_ != State::Disconnected && state_ != State::Connecting; }
+  bool IsConnectedAndReady() const { return state_ == State::ConnectedToMaster || state_ == State::InRoom; }
+  bool InLobby() const { return inLobby_; }
+  bool InRoom() const { return state_ == State::InRoom && room_ != nullptr; }
+  bool IsMasterClient() const { return InRoom() && room_->MasterClientActor() == localActor_; }
+  const Room* CurrentRoom() const { return room_.get(); }
+  std::int32_t LocalActorNumber() const { return room_ ? localActor_ : 0; }
+  const Player* LocalPlayer() const { return room_ ? room_->FindPlayer(localActor_) : nullptr; }
+  const std::string& UserId() const { return userId_; }
+
+  // Networked objects. Instantiate returns the new view after the
+  // instantiate handler has run on it, or nullptr when not in a room.
+  NetworkView* Instantiate(const std::string& prefabPath, Vec3 position, Quat rotation);
+  NetworkView* InstantiateRoomObject(const std::string& prefabPath, Vec3 position, Quat rotation);  // master only
+  bool Destroy(NetworkView& view);
+  // Objects placed in a scene: the same id on every client, controlled by
+  // the master; any member may send remote calls through them.
+  NetworkView* RegisterSceneView(std::uint32_t viewId);
+  void UnregisterSceneView(std::uint32_t viewId);
+  NetworkView* FindView(std::uint32_t viewId);
+
+  std::uint64_t StaleStreamsDropped() const { return staleStreams_; }
+  // UDP payload bytes this client has sent and received, ENet's headers included.
+  std::uint64_t BytesSent() const;
+  std::uint64_t BytesReceived() const;
+
+ private:
+  friend class NetworkView;
+  struct Incoming {
+    std::vector<std::uint8_t> bytes;
+    bool disconnected = false;
+    DisconnectReason reason = DisconnectReason::None;
+  };
+
+  void SendRpc(NetworkView& view, const std::string& method, RpcTarget target, Values args);
+  template <class Msg>
+  void Send(const Msg& message, bool reliable = true);
+  void Pump();
+  void Dispatch(const Incoming& in);
+  bool DispatchPacket(const std::vector<std::uint8_t>& bytes);
+  void HandleDisconnected(DisconnectReason reason);
+  void DropRoom();
+  void DestroyView(std::uint32_t viewId);
+  NetworkView* CreateLocalObject(const std::string& prefabPath, Vec3 position, Quat rotation, bool roomObject);
+  void Log(LogLevel level, const std::string& text) const { log_(level, text); }
+
+  void SendJoinRandom(const JoinRandomParams& params, bool createIfNoMatch, const std::string& roomName,
+                      const RoomOptions& options);
+
+  LogSink log_ = StderrLogSink();
+  std::function<void(NetworkView&)> onInstantiate_;
+  _ENetHost* host_ = nullptr;
+  _ENetPeer* peer_ = nullptr;
+  State state_ = State::Disconnected;
+  bool inLobby_ = false;
+  bool queueRunning_ = true;
+  std::string userId_;
+  std::string requestedUserId_;
+  std::unique_ptr<Room> room_;
+  std::string rejoinRoomName_;
+  std::string rejoinToken_;
+  std::int32_t localActor_ = 0;
+  std::uint32_t nextViewNumber_ = 1;
+  std::map<std::uint32_t, std::unique_ptr<NetworkView>> views_;
+  std::vector<std::unique_ptr<NetworkView>> graveyard_;  // destroyed during dispatch, freed next frame
+  std::deque<Incoming> incoming_;
+  std::chrono::steady_clock::duration serializeInterval_ = std::chrono::milliseconds(50);
+  std::chrono::steady_clock::time_point nextSerialize_{};
+  std::uint64_t staleStreams_ = 0;
+};
+
+}  // namespace engine::rooms

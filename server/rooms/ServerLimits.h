@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace pickleball::rooms {
+
+// What one peer or one room may use. Every field is a command-line setting
+// of pickleball-rooms.
+struct ServerLimits {
+  std::size_t maxPeers = 4000;  // one ENet host serves at most 4095 peers
+  std::size_t maxRooms = 2500;
+  std::uint8_t maxPlayersPerRoom = 16;
+  std::size_t maxPacketBytes = 16 * 1024;
+  std::size_t maxMessagesPerSecond = 600;  // per peer
+  std::size_t maxPropertiesPerRoom = 64;
+  std::size_t maxPropertyBytes = 8 * 1024;  // all of a room's properties together
+  std::size_t maxObjectsPerRoom = 256;
+  std::size_t maxBufferedCallsPerRoom = 512;
+  std::size_t maxBufferedBytesPerRoom = 256 * 1024;
+  std::size_t maxNameLength = 64;  // rooms and lobbies
+  std::size_t maxUserIdLength = 64;
+  std::size_t maxMethodNameLength = 64;
+  std::size_t maxPrefabPathLength = 256;
+  std::size_t maxFilterLength = 512;
+  std::uint32_t maxPlayerTtlMs = 5 * 60 * 1000;
+  std::uint32_t helloTimeoutMs = 5000;   // a peer that has not said hello by then is dropped
+  std::uint32_t peerTimeoutMs = 10000;   // silence after which ENet gives a peer up
+};
+
+}  // namespace pickleball::rooms
