@@ -100,6 +100,10 @@ private:
     SceneManager scenes_;
 };
 
+// The first component of type T on an active object (or on any object), in creation order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+
 // The usual free functions over the running engine.
 void Destroy(GameObject* object);
 void Destroy(Component* component);
@@ -107,3 +111,14 @@ void DontDestroyOnLoad(GameObject* object);
 bool IsAlive(const GameObject* object);
 
 }  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* engine::FindObjectOfType(bool includeInactive) {
+    for (GameObject* object : Engine::Current().Objects()) {
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}

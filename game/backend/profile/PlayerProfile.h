@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ public:
 
     // Changes the avatar number through the avatar screen's flow.
     void ChangeAvatar(int newAvatarID);
+    // Run after the backend confirmed a signed-in player's new avatar (the home scene goes back one screen).
+    std::function<void()> onAvatarChangeConfirmed;
     // The picture of the current avatar number; the first picture for a number outside the list.
     std::shared_ptr<engine::Texture> GetCurrentAvatarSprite() const { return GetAvatarSpriteByIndex(playerData.avatar); }
     std::shared_ptr<engine::Texture> GetAvatarSpriteByIndex(int index) const;

@@ -132,3 +132,42 @@ TEST_F(ShopManagerTest, SignedInPurchaseRefusedByTheBackendChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopManagerTest, GuestSignInTakesItsSelectionsFromTheCatalogueAndIsKeptForTheNextStart) {
+    profile->playerData = User{};
+    shop->LoadData();
+    profile->LoadData();
+    const User& guest = profile->playerData;
+    EXPECT_GE(guest.id, 111111);
+    EXPECT_LT(guest.id, 999999);
+    EXPECT_EQ(guest.name, "Guest_" + std::to_string(guest.id));
+    EXPECT_EQ(guest.coins, 1000);
+    EXPECT_EQ(guest.avatar, 1);
+    EXPECT_EQ(guest.experience_points, 100);
+    EXPECT_EQ(guest.selected_character, "male_1");
+    EXPECT_EQ(guest.selected_outfit, "outfit_1");
+    EXPECT_EQ(guest.selected_paddle, "paddle_1");
+    auto stored = engine::json::Read<User>(engine::SettingsStore::Default().GetString("player_data"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(engine::json::Write(*stored), engine::json::Write(guest));
+
+    int id = guest.id;
+    profile->playerData = User{};
+    profile->LoadData();
+    EXPECT_EQ(profile->playerData.id, id);
+
+    profile->ChangeAvatar(4);
+    EXPECT_EQ(engine::json::Read<User>(engine::SettingsStore::Default().GetString("player_data"))->avatar, 4);
+}
+
+TEST_F(ShopManagerTest, UnreadableStoredGuestIsKeptAsideAndANewGuestStarts) {
+    engine::SettingsStore::Default().SetString("player_data", "{not json");
+    shop->LoadData();
+    profile->LoadData();
+    EXPECT_GE(profile->playerData.id, 111111);
+    EXPECT_EQ(engine::SettingsStore::Default().GetString("player_data.unreadable"), "{not json");
+}
+
+}  // namespace
