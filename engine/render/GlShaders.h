@@ -42,8 +42,8 @@ void main() {
         fragColor = base;
         return;
     }
+    // Lit by the mesh's own normals whichever way its triangles wind.
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
 }

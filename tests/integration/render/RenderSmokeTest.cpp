@@ -1,0 +1,258 @@
+// Renders a small scene with every kind of element into a real window (under Xvfb in CI)
+// and checks the picture: no GL errors, nothing blank, each element where it was put.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "FrameDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Image.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel { int r, g, b; };
+
+Pixel At(const engine::Image& image, glm::vec2 screen) {
+    // Screen points have y up; the picture's rows run from the top.
+    int x = static_cast<int>(screen.x), y = image.height - 1 - static_cast<int>(screen.y);
+    size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+    return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+}
+
+std::shared_ptr<Texture> Checker() {
+    engine::Image image;
+    image.width = image.height = 64;
+    image.pixels.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            bool light = ((x / 16) + (y / 16)) % 2 == 0;
+            uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = light ? 240 : 200;
+            p[1] = light ? 120 : 60;
+            p[2] = light ? 40 : 20;
+            p[3] = 255;
+        }
+    }
+    return Texture::FromImage("checker", std::move(image));
+}
+
+MeshRenderer* AddMesh(const char* name, std::shared_ptr<Mesh> mesh, glm::vec4 color, glm::vec3 position) {
+    GameObject* object = GameObject::Create(name);
+    object->transform().SetPosition(position);
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->SetMaterial(Material::Colored(name, color));
+    return renderer;
+}
+
+template <class T>
+T* AddWidget(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject* object = GameObject::Create(name, &parent);
+    auto* rect = object->AddComponent<ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return object->AddComponent<T>();
+}
+
+ui::Text* AddLabel(Transform& parent, const char* text, float size, glm::vec4 color = glm::vec4(1.0f)) {
+    GameObject* object = GameObject::Create("Label", &parent);
+    object->AddComponent<ui::RectTransform>()->Stretch();
+    auto* label = object->AddComponent<ui::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    return label;
+}
+
+struct SmokeScene {
+    ui::Button* button = nullptr;
+    ui::Joystick* joystick = nullptr;
+    ui::RectTransform* title = nullptr;
+    MeshRenderer* ball = nullptr;
+};
+
+SmokeScene BuildScene() {
+    SmokeScene scene;
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->gameObject().SetTag("MainCamera");
+    camera->transform().SetPosition({0.0f, 4.0f, -7.5f});
+    camera->transform().LookAt({0.0f, 0.6f, 0.0f});
+    camera->backgroundColor = {0.45f, 0.65f, 0.85f, 1.0f};
+    GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    AddMesh("Court", Mesh::Plane({10.0f, 12.0f}), {0.20f, 0.45f, 0.70f, 1.0f}, {0, 0, 0});
+    AddMesh("Kitchen line", Mesh::Box({10.0f, 0.01f, 0.08f}), {1, 1, 1, 1}, {0, 0.005f, -1.5f});
+    AddMesh("Net", Mesh::Box({10.0f, 0.9f, 0.05f}), {0.1f, 0.1f, 0.1f, 0.6f}, {0, 0.45f, 0});
+    scene.ball = AddMesh("Ball", Mesh::Sphere(0.35f), {0.95f, 0.85f, 0.1f, 1.0f}, {-0.8f, 1.3f, -1.5f});
+    scene.ball->castsBlobShadow = true;
+    scene.ball->blobShadowRadius = 0.45f;
+    auto* player = AddMesh("Player", Mesh::Capsule(0.4f, 1.8f), {0.85f, 0.25f, 0.25f, 1.0f}, {1.8f, 0.9f, -2.0f});
+    player->castsBlobShadow = true;
+    player->blobShadowRadius = 0.6f;
+    auto* crate = AddMesh("Crate", Mesh::Box({1.0f, 1.0f, 1.0f}), {1, 1, 1, 1}, {-2.8f, 0.5f, 0.5f});
+    crate->material()->texture = Checker();
+    crate->material()->textureOffset = {0.25f, 0.0f};
+    crate->transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<ui::Canvas>();
+    Transform& canvas = canvasObject->transform();
+
+    auto* banner = AddWidget<ui::Image>("Banner", canvas, {0.5f, 1.0f}, {0, -90}, {1500, 110});
+    banner->color = {0, 0, 0, 0.55f};
+    scene.title = banner->GetComponent<ui::RectTransform>();
+    AddLabel(banner->transform(), "Render check: Ünïcødé & \"quotes\" 0123456789", 56);
+
+    auto* buttonImage = AddWidget<ui::Image>("Play Button", canvas, {1.0f, 0.0f}, {-260, 140}, {360, 130});
+    buttonImage->sprite = ui::Sprites::RoundedRectangle(256, 96, 30);
+    buttonImage->color = {0.10f, 0.60f, 0.25f, 1.0f};
+    scene.button = buttonImage->gameObject().AddComponent<ui::Button>();
+    AddLabel(buttonImage->transform(), "PLAY", 64);
+
+    auto* lockedImage = AddWidget<ui::Image>("Locked Button", canvas, {1.0f, 0.0f}, {-260, 300}, {360, 130});
+    lockedImage->sprite = ui::Sprites::RoundedRectangle(256, 96, 30);
+    lockedImage->color = {0.10f, 0.60f, 0.25f, 1.0f};
+    lockedImage->gameObject().AddComponent<ui::Button>()->interactable = false;
+    AddLabel(lockedImage->transform(), "LOCKED", 56);
+
+    auto* sliderBack = AddWidget<ui::Image>("Music Slider", canvas, {0.5f, 0.0f}, {0, 110}, {600, 36});
+    sliderBack->color = {0.15f, 0.15f, 0.2f, 0.9f};
+    auto* slider = sliderBack->gameObject().AddComponent<ui::Slider>();
+    auto* fill = AddWidget<ui::Image>("Fill", sliderBack->transform(), {0, 0}, {0, 0}, {0, 0});
+    fill->color = {1.0f, 0.65f, 0.1f, 1.0f};
+    fill->GetComponent<ui::RectTransform>()->Stretch();
+    auto* knob = AddWidget<ui::Image>("Handle", sliderBack->transform(), {0, 0.5f}, {0, 0}, {56, 56});
+    knob->sprite = ui::Sprites::Circle();
+    slider->fillRect = fill->GetComponent<ui::RectTransform>();
+    slider->handleRect = knob->GetComponent<ui::RectTransform>();
+    slider->SetValue(0.65f);
+
+    auto* timer = AddWidget<ui::Image>("Timer", canvas, {1.0f, 1.0f}, {-140, -140}, {160, 160});
+    timer->sprite = ui::Sprites::Circle();
+    timer->color = {1.0f, 0.3f, 0.3f, 1.0f};
+    timer->type = ui::Image::Type::Filled;
+    timer->fillMethod = ui::Image::FillMethod::Radial360;
+    timer->fillOrigin = 2;
+    timer->SetFillAmount(0.7f);
+
+    auto* stickArea = AddWidget<ui::Image>("Stick Area", canvas, {0, 0}, {300, 300}, {460, 460});
+    stickArea->color = {1, 1, 1, 0};
+    scene.joystick = stickArea->gameObject().AddComponent<ui::Joystick>();
+    auto* background = AddWidget<ui::Image>("Background", stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {320, 320});
+    background->sprite = ui::Sprites::Circle(256, 0.12f);
+    background->color = {1, 1, 1, 0.9f};
+    auto* handle = AddWidget<ui::Image>("Handle", background->transform(), {0.5f, 0.5f}, {0, 0}, {140, 140});
+    handle->sprite = ui::Sprites::Circle();
+    handle->color = {1, 1, 1, 0.95f};
+    scene.joystick->background = background->GetComponent<ui::RectTransform>();
+    scene.joystick->handle = handle->GetComponent<ui::RectTransform>();
+    scene.joystick->deadZone = 0.1f;
+    return scene;
+}
+
+class RenderSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        std::string error;
+        Window::Options options;
+        options.vsync = false;
+        ASSERT_TRUE(window.Open(options, error)) << error;
+        renderer = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer->ok()) << renderer->failure();
+    }
+    void TearDown() override { renderer.reset(); }
+
+    Window window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement) {
+    Engine engine;
+    engine.AddPhaseHandler(FramePhase::Render, [this] { renderer->RenderFrame(); });
+    SmokeScene scene = BuildScene();
+    int clicks = 0;
+    scene.button->onClick.AddListener([&] { ++clicks; });
+
+    window.PumpEvents();
+    testing_support::RunFrames(engine, 2);
+    // Push the stick up and to the right, past its rim, and click the play button.
+    glm::vec2 stickCentre = scene.joystick->background->geometry().ToScreen({0, 0});
+    glm::vec2 buttonCentre = scene.button->GetComponent<ui::RectTransform>()->geometry().ToScreen({0, 0});
+    float scale = scene.joystick->background->geometry().toScreen[0][0];
+    Input::InjectPointerDown(1, stickCentre);
+    Input::InjectPointerMove(1, stickCentre + glm::vec2(300.0f, 300.0f) * scale);
+    Input::InjectPointerDown(2, buttonCentre);
+    Input::InjectPointerUp(2, buttonCentre);
+    testing_support::RunFrames(engine, 3);
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(scene.joystick->Horizontal(), 0.7071f, 1e-3f);
+    EXPECT_NEAR(scene.joystick->Vertical(), 0.7071f, 1e-3f);
+
+    auto picture = renderer->Capture();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(renderer->errorCount(), 0);
+    const char* out = std::getenv("RENDER_SMOKE_PNG");
+    ASSERT_TRUE(ImageCodec::WritePng(*picture, out ? out : "render_smoke.png"));
+    window.SwapBuffers();
+
+    ASSERT_EQ(picture->width, Screen::width());
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < picture->pixels.size(); i += 4 * 7) {
+        colours.insert(picture->pixels[i] << 16 | picture->pixels[i + 1] << 8 | picture->pixels[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 200u) << "the picture is nearly blank";
+
+    // The lit ball: yellow, brighter on the side facing the light than the ambient floor.
+    Camera* camera = Camera::main();
+    glm::vec3 ball = camera->WorldToScreenPoint(scene.ball->transform().position(), Screen::size());
+    Pixel ballPixel = At(*picture, glm::vec2(ball));
+    EXPECT_GT(ballPixel.r, 150);
+    EXPECT_GT(ballPixel.g, 130);
+    EXPECT_LT(ballPixel.b, 90);
+    // The button: green, with its white label over the middle somewhere along its width.
+    Pixel buttonEdge = At(*picture, buttonCentre + glm::vec2(-150.0f, 0.0f) * scale);
+    EXPECT_GT(buttonEdge.g, buttonEdge.r + 60);
+    int whiteAcrossLabel = 0;
+    for (float dx = -100; dx <= 100; dx += 2) {
+        Pixel p = At(*picture, buttonCentre + glm::vec2(dx, 0) * scale);
+        if (p.r > 200 && p.g > 200 && p.b > 200) ++whiteAcrossLabel;
+    }
+    EXPECT_GT(whiteAcrossLabel, 5) << "no label on the button";
+    // The joystick's handle moved away from the centre of its ring.
+    Pixel handlePixel = At(*picture, stickCentre + glm::vec2(113.0f, 113.0f) * scale);
+    EXPECT_GT(handlePixel.r, 200);
+    EXPECT_GT(handlePixel.b, 200);
+    // The title text: white pixels inside the dark banner.
+    ui::RectGeometry title = scene.title->geometry();
+    int whiteInTitle = 0;
+    for (float y = title.min().y; y < title.max().y; y += 2) {
+        for (float x = title.min().x; x < title.max().x; x += 2) {
+            Pixel p = At(*picture, title.ToScreen({x, y}));
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++whiteInTitle;
+        }
+    }
+    EXPECT_GT(whiteInTitle, 500) << "no title text";
+}
+
+}  // namespace
