@@ -82,6 +82,9 @@ void Input::PushPointer(const PointerEvent& event) {
     auto& s = state();
     if (event.phase == PointerPhase::Down) s.down.insert(event.pointerId);
     if (event.phase == PointerPhase::Up) s.down.erase(event.pointerId);
+    // Nobody takes the queue in a game without a user interface; keep only the latest.
+    constexpr size_t kMaxQueued = 1024;
+    if (s.queue.size() >= kMaxQueued) s.queue.erase(s.queue.begin(), s.queue.begin() + kMaxQueued / 2);
     s.queue.push_back(event);
 }
 
