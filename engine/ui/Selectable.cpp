@@ -23,6 +23,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::RefreshLook() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();  // the image may be added after the button
     if (!targetGraphic) return;
     targetGraphic->SetTint(!interactable ? disabledColor : isPressed() ? pressedColor : normalColor);
 }
