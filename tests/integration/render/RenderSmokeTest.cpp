@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 
 using namespace engine;
 
@@ -63,26 +64,6 @@ MeshRenderer* AddMesh(const char* name, std::shared_ptr<Mesh> mesh, glm::vec4 co
     return renderer;
 }
 
-template <class T>
-T* AddWidget(const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    GameObject* object = GameObject::Create(name, &parent);
-    auto* rect = object->AddComponent<ui::RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    rect->SetAnchoredPosition(position);
-    return object->AddComponent<T>();
-}
-
-ui::Text* AddLabel(Transform& parent, const char* text, float size, glm::vec4 color = glm::vec4(1.0f)) {
-    GameObject* object = GameObject::Create("Label", &parent);
-    object->AddComponent<ui::RectTransform>()->Stretch();
-    auto* label = object->AddComponent<ui::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    return label;
-}
-
 struct SmokeScene {
     ui::Button* button = nullptr;
     ui::Joystick* joystick = nullptr;
@@ -113,58 +94,26 @@ SmokeScene BuildScene() {
     crate->material()->textureOffset = {0.25f, 0.0f};
     crate->transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
 
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<ui::Canvas>();
-    Transform& canvas = canvasObject->transform();
-
-    auto* banner = AddWidget<ui::Image>("Banner", canvas, {0.5f, 1.0f}, {0, -90}, {1500, 110});
-    banner->color = {0, 0, 0, 0.55f};
+    using ui::UiFactory;
+    Transform& canvas = UiFactory::MakeCanvas()->transform();
+    auto* banner = UiFactory::MakeImage("Banner", canvas, {0.5f, 1.0f}, {0, -90}, {1500, 110}, {0, 0, 0, 0.55f});
     scene.title = banner->GetComponent<ui::RectTransform>();
-    AddLabel(banner->transform(), "Render check: Ünïcødé & \"quotes\" 0123456789", 56);
+    UiFactory::MakeLabel(banner->transform(), "Render check: Ünïcødé & \"quotes\" 0123456789", 56);
 
-    auto* buttonImage = AddWidget<ui::Image>("Play Button", canvas, {1.0f, 0.0f}, {-260, 140}, {360, 130});
-    buttonImage->sprite = ui::Sprites::RoundedRectangle(256, 96, 30);
-    buttonImage->color = {0.10f, 0.60f, 0.25f, 1.0f};
-    scene.button = buttonImage->gameObject().AddComponent<ui::Button>();
-    AddLabel(buttonImage->transform(), "PLAY", 64);
+    scene.button = UiFactory::MakeButton("Play Button", canvas, {1.0f, 0.0f}, {-260, 140}, {360, 130}, "PLAY",
+                                         {0.10f, 0.60f, 0.25f, 1.0f});
+    UiFactory::MakeButton("Locked Button", canvas, {1.0f, 0.0f}, {-260, 300}, {360, 130}, "LOCKED", {0.10f, 0.60f, 0.25f, 1.0f})
+        ->interactable = false;
+    UiFactory::MakeSlider("Music Slider", canvas, {0.5f, 0.0f}, {0, 110}, {600, 36}, {1.0f, 0.65f, 0.1f, 1.0f}, 0.65f);
 
-    auto* lockedImage = AddWidget<ui::Image>("Locked Button", canvas, {1.0f, 0.0f}, {-260, 300}, {360, 130});
-    lockedImage->sprite = ui::Sprites::RoundedRectangle(256, 96, 30);
-    lockedImage->color = {0.10f, 0.60f, 0.25f, 1.0f};
-    lockedImage->gameObject().AddComponent<ui::Button>()->interactable = false;
-    AddLabel(lockedImage->transform(), "LOCKED", 56);
-
-    auto* sliderBack = AddWidget<ui::Image>("Music Slider", canvas, {0.5f, 0.0f}, {0, 110}, {600, 36});
-    sliderBack->color = {0.15f, 0.15f, 0.2f, 0.9f};
-    auto* slider = sliderBack->gameObject().AddComponent<ui::Slider>();
-    auto* fill = AddWidget<ui::Image>("Fill", sliderBack->transform(), {0, 0}, {0, 0}, {0, 0});
-    fill->color = {1.0f, 0.65f, 0.1f, 1.0f};
-    fill->GetComponent<ui::RectTransform>()->Stretch();
-    auto* knob = AddWidget<ui::Image>("Handle", sliderBack->transform(), {0, 0.5f}, {0, 0}, {56, 56});
-    knob->sprite = ui::Sprites::Circle();
-    slider->fillRect = fill->GetComponent<ui::RectTransform>();
-    slider->handleRect = knob->GetComponent<ui::RectTransform>();
-    slider->SetValue(0.65f);
-
-    auto* timer = AddWidget<ui::Image>("Timer", canvas, {1.0f, 1.0f}, {-140, -140}, {160, 160});
-    timer->sprite = ui::Sprites::Circle();
-    timer->color = {1.0f, 0.3f, 0.3f, 1.0f};
+    auto* timer = UiFactory::MakeImage("Timer", canvas, {1.0f, 1.0f}, {-140, -140}, {160, 160}, {1.0f, 0.3f, 0.3f, 1.0f},
+                                       ui::Sprites::Circle());
     timer->type = ui::Image::Type::Filled;
     timer->fillMethod = ui::Image::FillMethod::Radial360;
     timer->fillOrigin = 2;
     timer->SetFillAmount(0.7f);
 
-    auto* stickArea = AddWidget<ui::Image>("Stick Area", canvas, {0, 0}, {300, 300}, {460, 460});
-    stickArea->color = {1, 1, 1, 0};
-    scene.joystick = stickArea->gameObject().AddComponent<ui::Joystick>();
-    auto* background = AddWidget<ui::Image>("Background", stickArea->transform(), {0.5f, 0.5f}, {0, 0}, {320, 320});
-    background->sprite = ui::Sprites::Circle(256, 0.12f);
-    background->color = {1, 1, 1, 0.9f};
-    auto* handle = AddWidget<ui::Image>("Handle", background->transform(), {0.5f, 0.5f}, {0, 0}, {140, 140});
-    handle->sprite = ui::Sprites::Circle();
-    handle->color = {1, 1, 1, 0.95f};
-    scene.joystick->background = background->GetComponent<ui::RectTransform>();
-    scene.joystick->handle = handle->GetComponent<ui::RectTransform>();
+    scene.joystick = UiFactory::MakeJoystick("Stick", canvas, {0, 0}, {300, 300}, 460, 320, 140);
     scene.joystick->deadZone = 0.1f;
     return scene;
 }
