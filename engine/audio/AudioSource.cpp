@@ -22,12 +22,23 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Play() {
     AudioDevice::Catch();
-    Stop();
+    if (voice_) AudioDevice::mixer().Stop(voice_);
+    voice_ = 0;
     if (!clip) return;
     voice_ = AudioDevice::mixer().Play(clip, volume_, loop_);
 }
 
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+    if (!shot) return;
+    AudioDevice::Catch();
+    AudioMixer& mixer = AudioDevice::mixer();
+    std::erase_if(oneShots_, [&](int voice) { return !mixer.IsPlaying(voice); });
+    oneShots_.push_back(mixer.Play(std::move(shot), volume_ * volumeScale, false));
+}
+
 void AudioSource::Stop() {
+    for (int voice : oneShots_) AudioDevice::mixer().Stop(voice);
+    oneShots_.clear();
     if (!voice_) return;
     AudioDevice::mixer().Stop(voice_);
     voice_ = 0;

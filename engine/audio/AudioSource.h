@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -19,6 +20,9 @@ public:
     void SetLoop(bool loop);
 
     void Play();
+    // Plays a clip once beside the source's own, at the source's volume times the scale.
+    // Stop ends these too.
+    void PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1.0f);
     void Stop();
     bool isPlaying() const;
     float time() const;  // seconds into the clip
@@ -32,6 +36,7 @@ private:
     float volume_ = 1.0f;
     bool loop_ = false;
     int voice_ = 0;
+    std::vector<int> oneShots_;
 };
 
 }  // namespace engine

@@ -83,20 +83,27 @@ std::vector<std::u32string> Text::Lines(float width) const {
 }
 
 void Text::Populate(OverlayBatch& batch, const RectGeometry& geometry) {
+    if (!activeFont() || text.empty() || drawColor().w <= 0.0f) return;
+    std::vector<std::u32string> lines = Lines(geometry.size.x);
+    if (shadowColor.w > 0.0f) {
+        AddGlyphs(batch, geometry, lines, shadowOffset, shadowColor * glm::vec4(1, 1, 1, drawColor().w));
+    }
+    AddGlyphs(batch, geometry, lines, glm::vec2(0.0f), drawColor());
+}
+
+void Text::AddGlyphs(OverlayBatch& batch, const RectGeometry& geometry, const std::vector<std::u32string>& lines,
+                     glm::vec2 offset, const glm::vec4& c) const {
     const Font* f = activeFont();
-    if (!f || text.empty() || drawColor().w <= 0.0f) return;
     const float scale = fontSize / f->bakedPixelHeight();
     const float lineHeight = (f->ascent() + f->descent() + f->lineGap()) * scale * lineSpacing;
-    std::vector<std::u32string> lines = Lines(geometry.size.x);
 
     int column = static_cast<int>(alignment) % 3;  // left, centre, right
     int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
-    glm::vec2 lo = geometry.min(), hi = geometry.max();
+    glm::vec2 lo = geometry.min() + offset, hi = geometry.max() + offset;
     float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + (f->ascent() + f->descent()) * scale;
     float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + blockHeight) * 0.5f : lo.y + blockHeight;
     float baseline = top - f->ascent() * scale;
 
-    glm::vec4 c = drawColor();
     for (const std::u32string& line : lines) {
         float width = LineWidth(line);
         float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - width) * 0.5f : hi.x - width;

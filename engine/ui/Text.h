@@ -20,6 +20,9 @@ public:
     float lineSpacing = 1.0f;
     bool wrap = true;
     std::shared_ptr<Font> font;  // null: the default font
+    // A drop shadow behind the letters, for labels over busy pictures; off while transparent.
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec2 shadowOffset{2.0f, -2.0f};
 
     Text() { raycastTarget = false; }
 
@@ -31,6 +34,8 @@ public:
 
 private:
     const Font* activeFont() const;
+    void AddGlyphs(OverlayBatch& batch, const RectGeometry& geometry, const std::vector<std::u32string>& lines,
+                   glm::vec2 offset, const glm::vec4& color) const;
 };
 
 }  // namespace engine::ui

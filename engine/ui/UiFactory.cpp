@@ -59,6 +59,7 @@ Text* UiFactory::MakeLabel(Transform& parent, const std::string& text, float fon
     label->fontSize = fontSize;
     label->color = color;
     label->alignment = alignment;
+    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.35f};
     return label;
 }
 

@@ -86,6 +86,9 @@ TEST_F(AudioSourceTest, PlayRestartsStopEndsLoopKeepsGoingAndDisablingSilences) 
     source->Play();
     testing_support::RunFrames(engine, 60);
     EXPECT_TRUE(source->isPlaying());
+    source->PlayOneShot(SynthesizedClips::PaddleHit());
+    source->PlayOneShot(SynthesizedClips::BallBounce());
+    EXPECT_EQ(AudioDevice::mixer().playingCount(), 3);
     source->SetEnabled(false);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(AudioDevice::mixer().playingCount(), 0);
