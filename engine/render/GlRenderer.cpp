@@ -46,6 +46,7 @@ int GlRenderer::Program::operator[](const char* name) {
 }
 
 GlRenderer::GlRenderer() {
+    if (const auto* text = glGetString(GL_VERSION)) version_ = reinterpret_cast<const char*>(text);
     ok_ = BuildProgram(lit_, gl_shaders::kLitVertex, gl_shaders::kLitFragment) &&
           BuildProgram(shadow_, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment) &&
           BuildProgram(overlay_, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment);

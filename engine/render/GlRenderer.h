@@ -21,6 +21,8 @@ public:
     // False (with the reason) when the shaders would not build.
     bool ok() const { return ok_; }
     const std::string& failure() const { return failure_; }
+    // The driver's version text, e.g. "4.5 (Core Profile) Mesa 22.3.6" or "OpenGL ES 3.2 Mesa 22.3.6".
+    const std::string& version() const { return version_; }
 
     std::optional<Image> Capture() override;
     int errorCount() const override { return errors_; }
@@ -44,6 +46,7 @@ private:
 
     bool ok_ = false;
     std::string failure_;
+    std::string version_;
     int errors_ = 0;
     Program lit_, shadow_, overlay_;
     unsigned whiteTexture_ = 0;

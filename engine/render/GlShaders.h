@@ -3,8 +3,10 @@
 namespace engine::gl_shaders {
 
 // Shader bodies that compile as GLSL 3.30 core and, with the ES header, as GLSL ES 3.00.
+// ES fragments run at high precision (every ES 3.0 device has it): at medium precision
+// thin geometry such as court lines loses its lighting.
 inline constexpr const char* kDesktopHeader = "#version 330 core\n";
-inline constexpr const char* kEsHeader = "#version 300 es\nprecision mediump float;\n";
+inline constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\n";
 
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;

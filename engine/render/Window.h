@@ -6,7 +6,7 @@ struct SDL_Window;
 
 namespace engine {
 
-// The game's SDL window with an OpenGL 3.3 core context. Resizable; F11 toggles fullscreen.
+// The game's SDL window with an OpenGL 3.3 core (or OpenGL ES 3.0) context. Resizable; F11 toggles fullscreen.
 // Its events feed Input and keep Screen at the drawable size.
 class Window {
 public:
@@ -15,6 +15,8 @@ public:
         int width = 1280;
         int height = 720;
         bool vsync = true;
+        // An OpenGL ES 3.0 context instead of desktop GL 3.3 core, as phones have.
+        bool openGlEs = false;
     };
 
     Window() = default;

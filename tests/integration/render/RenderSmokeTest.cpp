@@ -118,16 +118,19 @@ SmokeScene BuildScene() {
     return scene;
 }
 
-class RenderSmokeTest : public ::testing::Test {
+// Desktop GL 3.3 core, and OpenGL ES 3.0 as on phones.
+class RenderSmokeTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         Input::Reset();
         std::string error;
         Window::Options options;
         options.vsync = false;
+        options.openGlEs = GetParam();
         ASSERT_TRUE(window.Open(options, error)) << error;
         renderer = std::make_unique<GlRenderer>();
         ASSERT_TRUE(renderer->ok()) << renderer->failure();
+        EXPECT_EQ(renderer->version().rfind("OpenGL ES", 0) == 0, GetParam()) << renderer->version();
     }
     void TearDown() override { renderer.reset(); }
 
@@ -135,7 +138,7 @@ protected:
     std::unique_ptr<GlRenderer> renderer;
 };
 
-TEST_F(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement) {
+TEST_P(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement) {
     Engine engine;
     engine.AddPhaseHandler(FramePhase::Render, [this] { renderer->RenderFrame(); });
     SmokeScene scene = BuildScene();
@@ -162,7 +165,9 @@ TEST_F(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement)
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(renderer->errorCount(), 0);
     const char* out = std::getenv("RENDER_SMOKE_PNG");
-    ASSERT_TRUE(ImageCodec::WritePng(*picture, out ? out : "render_smoke.png"));
+    std::string path = out ? out : "render_smoke.png";
+    if (GetParam()) path.insert(path.size() - 4, "_gles");
+    ASSERT_TRUE(ImageCodec::WritePng(*picture, path));
     window.SwapBuffers();
 
     ASSERT_EQ(picture->width, Screen::width());
@@ -203,5 +208,8 @@ TEST_F(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement)
     }
     EXPECT_GT(whiteInTitle, 500) << "no title text";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenGlEs3" : "OpenGl33Core"; });
 
 }  // namespace
