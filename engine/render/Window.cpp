@@ -81,6 +81,10 @@ void Window::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void Window::Resize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 void Window::SetFullscreen(bool fullscreen) {
     if (!window_ || fullscreen == fullscreen_) return;
     fullscreen_ = fullscreen;

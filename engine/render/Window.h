@@ -30,6 +30,8 @@ public:
     bool PumpEvents();
     void SwapBuffers();
     void SetFullscreen(bool fullscreen);
+    // Asks for a new size in window coordinates; Screen follows once the system has resized it.
+    void Resize(int width, int height);
     bool fullscreen() const { return fullscreen_; }
     glm::ivec2 drawableSize() const;
 

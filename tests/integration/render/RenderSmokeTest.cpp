@@ -1,5 +1,6 @@
 // Renders a small scene with every kind of element into a real window (under Xvfb in CI)
 // and checks the picture: no GL errors, nothing blank, each element where it was put.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -207,6 +208,46 @@ TEST_P(RenderSmokeTest, SceneWithMeshesTextButtonAndJoystickRendersEveryElement)
         }
     }
     EXPECT_GT(whiteInTitle, 500) << "no title text";
+}
+
+TEST(RenderWindow, ResizingAndFullscreenKeepScreenAndPictureAtTheWindowsSize) {
+    Window window;
+    std::string error;
+    Window::Options options;
+    options.width = 800;
+    options.height = 450;
+    options.vsync = false;
+    ASSERT_TRUE(window.Open(options, error)) << error;
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.ok());
+    Engine engine;
+    engine.AddPhaseHandler(FramePhase::Render, [&] { renderer.RenderFrame(); });
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    ui::Canvas* canvas = ui::UiFactory::MakeCanvas();
+    EXPECT_EQ(Screen::size(), glm::vec2(800, 450));
+
+    auto settle = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            window.PumpEvents();
+            SDL_Delay(10);
+        }
+        return done();
+    };
+    window.Resize(1024, 576);
+    ASSERT_TRUE(settle([] { return Screen::width() == 1024; })) << Screen::width();
+    testing_support::RunFrames(engine, 1);
+    auto picture = renderer.Capture();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 1024);
+    EXPECT_EQ(picture->height, 576);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(Screen::size()), 1024.0f / 1920.0f);
+
+    window.SetFullscreen(true);
+    EXPECT_TRUE(window.fullscreen());
+    EXPECT_TRUE(settle([] { return Screen::width() == 1280; })) << "the virtual display is 1280 wide";
+    window.SetFullscreen(false);
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_EQ(renderer.errorCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderSmokeTest, ::testing::Values(false, true),
