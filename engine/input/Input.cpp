@@ -96,6 +96,11 @@ std::vector<PointerEvent> Input::TakePointerEvents() {
 
 int Input::pointerCount() { return static_cast<int>(state().down.size()); }
 
+void Input::ReleaseKeysAndButtons() {
+    state().keys.fill(false);
+    state().buttons.fill(false);
+}
+
 void Input::Reset() {
     auto& s = state();
     s.keys.fill(false);

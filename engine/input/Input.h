@@ -37,6 +37,8 @@ public:
     // Pointers now held down (mouse with a button pressed, fingers on the screen).
     static int pointerCount();
 
+    // Lets go of every key and gamepad button (the window lost focus and would miss the releases).
+    static void ReleaseKeysAndButtons();
     // Back to nothing pressed, no overrides, no queued pointers.
     static void Reset();
 

@@ -57,6 +57,9 @@ TEST_F(InputTest, OverrideWinsUntilClearedAndUnknownAxesReadZero) {
     EXPECT_EQ(Input::GetAxisRaw("Submit"), 1.0f);
     Input::ClearAxisOverride("Horizontal");
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+    Input::ReleaseKeysAndButtons();  // focus lost: no key stays stuck, the override stays
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Submit"), 1.0f);
     EXPECT_EQ(Input::GetAxisRaw("Jump"), 0.0f);
 }
 
