@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
 // lo and hi are 0..1 across and up the rect; the picture's rows are stored from the top.
 void Image::AddRect(OverlayBatch& batch, const RectGeometry& g, glm::vec2 lo, glm::vec2 hi) const {
@@ -17,11 +17,11 @@ void Image::AddRect(OverlayBatch& batch, const RectGeometry& g, glm::vec2 lo, gl
     batch.AddQuad(sprite, q);
 }
 
-void Image::AddRadial(OverlayBatch& batch, const RectGeometry& g) const {
+void Image::AddRadial(OverlayBatch& batch, const RectGeometry& g, float fill) const {
     // Sweep from the origin edge's middle round the centre, stopping at the fill angle.
     const float startAngle[] = {glm::pi<float>(), glm::half_pi<float>(), 0.0f, -glm::half_pi<float>()};
     float start = startAngle[std::clamp(fillOrigin, 0, 3)];
-    float sweep = fillAmount_ * glm::two_pi<float>() * (fillClockwise ? 1.0f : -1.0f);
+    float sweep = fill * glm::two_pi<float>() * (fillClockwise ? 1.0f : -1.0f);
     glm::vec4 c = drawColor();
     auto pointAt = [](float angle) {
         // Angle 0 points up, growing clockwise; the ray meets the unit square's edge.
@@ -52,19 +52,20 @@ void Image::Populate(OverlayBatch& batch, const RectGeometry& geometry) {
         AddRect(batch, geometry, {0, 0}, {1, 1});
         return;
     }
-    if (fillAmount_ <= 0.0f) return;
+    const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 0) AddRect(batch, geometry, {0, 0}, {fillAmount_, 1});
-            else AddRect(batch, geometry, {1 - fillAmount_, 0}, {1, 1});
+            if (fillOrigin == 0) AddRect(batch, geometry, {0, 0}, {fill, 1});
+            else AddRect(batch, geometry, {1 - fill, 0}, {1, 1});
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 0) AddRect(batch, geometry, {0, 0}, {1, fillAmount_});
-            else AddRect(batch, geometry, {0, 1 - fillAmount_}, {1, 1});
+            if (fillOrigin == 0) AddRect(batch, geometry, {0, 0}, {1, fill});
+            else AddRect(batch, geometry, {0, 1 - fill}, {1, 1});
             break;
         case FillMethod::Radial360:
-            if (fillAmount_ >= 1.0f) AddRect(batch, geometry, {0, 0}, {1, 1});
-            else AddRadial(batch, geometry);
+            if (fill >= 1.0f) AddRect(batch, geometry, {0, 0}, {1, 1});
+            else AddRadial(batch, geometry, fill);
             break;
     }
 }

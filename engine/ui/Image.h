@@ -20,15 +20,15 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
 
-    float fillAmount() const { return fillAmount_; }
+    // Drawn clamped to 0..1.
+    float fillAmount = 1.0f;
     void SetFillAmount(float amount);
 
     void Populate(OverlayBatch& batch, const RectGeometry& geometry) override;
 
 private:
     void AddRect(OverlayBatch& batch, const RectGeometry& g, glm::vec2 lo, glm::vec2 hi) const;
-    void AddRadial(OverlayBatch& batch, const RectGeometry& g) const;
-    float fillAmount_ = 1.0f;
+    void AddRadial(OverlayBatch& batch, const RectGeometry& g, float fill) const;
 };
 
 }  // namespace engine::ui

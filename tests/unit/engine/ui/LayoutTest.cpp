@@ -62,8 +62,8 @@ TEST_F(LayoutTest, FilledImageDrawsOnlyItsShare) {
 
     image->fillMethod = ui::Image::FillMethod::Vertical;
     image->fillOrigin = 1;
-    image->SetFillAmount(3.0f);  // clamped to 1
-    EXPECT_EQ(image->fillAmount(), 1.0f);
+    image->fillAmount = 1.05f;  // drawn as full
+    EXPECT_EQ(image->fillAmount, 1.05f);
     std::tie(count, lo, hi) = bounds();
     EXPECT_EQ(lo, glm::vec2(300, 450));
 
@@ -76,7 +76,8 @@ TEST_F(LayoutTest, FilledImageDrawsOnlyItsShare) {
     EXPECT_NEAR(hi.x, 500, 1e-3f);
     EXPECT_NEAR(hi.y, 500, 1e-3f);
 
-    image->SetFillAmount(0.0f);
+    image->SetFillAmount(-2.0f);
+    EXPECT_EQ(image->fillAmount, 0.0f);
     std::tie(count, lo, hi) = bounds();
     EXPECT_EQ(count, 0u);
 }
