@@ -15,6 +15,7 @@
 #include "engine/core/WebPage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
 

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlaySource.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {

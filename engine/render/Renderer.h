@@ -28,15 +28,4 @@ private:
     RenderList list_;
 };
 
-class NullRenderer : public Renderer {
-public:
-    int framesDrawn() const { return frames_; }
-
-protected:
-    void Draw(const RenderList&) override { ++frames_; }
-
-private:
-    int frames_ = 0;
-};
-
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/OverlayBatch.h"
+#include "engine/render/OverlaySource.h"
 #include "engine/ui/RectGeometry.h"
 
 namespace engine::ui {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/input/PointerEvent.h"
-#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace engine {
 class GameObject;

@@ -11,29 +11,4 @@ struct PointerEventData {
     glm::vec2 delta{0.0f};          // since the previous event of this pointer
 };
 
-class IPointerDownHandler {
-public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(PointerEventData& eventData) = 0;
-};
-
-class IDragHandler {
-public:
-    virtual ~IDragHandler() = default;
-    virtual void OnDrag(PointerEventData& eventData) = 0;
-};
-
-class IPointerUpHandler {
-public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(PointerEventData& eventData) = 0;
-};
-
-// Pressed and released over the same widget.
-class IPointerClickHandler {
-public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(PointerEventData& eventData) = 0;
-};
-
 }  // namespace engine::ui

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace engine::ui {
 
