@@ -97,6 +97,10 @@ TEST_F(LayoutTest, TextWrapsAtSpacesToItsWidthAndKeepsLineBreaks) {
     text->wrap = false;
     EXPECT_EQ(text->Lines(10.0f).size(), 2u);
     EXPECT_GT(text->LineWidth(U"WWW"), text->LineWidth(U"iii"));
+
+    // UTF-8: two- and three-byte letters decode; broken bytes become '?'.
+    text->text = "\xC3\xBC \xE2\x80\xA6 \xFF x\xC3";
+    EXPECT_EQ(text->Lines(1e6f).front(), U"\u00FC \u2026 ? x?");
 }
 
 }  // namespace

@@ -70,6 +70,18 @@ TEST_F(TweenTest, DelayedPingPongScaleStartsFromScaleAtThatMomentAndAlternatesWi
     EXPECT_TRUE(Tween::IsTweening(*panel));
 }
 
+TEST_F(TweenTest, CountedPingPongEndsBackAtTheStartAndReportsItsEnd) {
+    int done = 0;
+    Tween::MoveLocalX(*panel, 64.0f, 0.5f).SetLoopPingPong(2).SetOnComplete([&] { ++done; });
+    RunFrames(engine, 96, kStep);  // one and a half round trips: out at the far end
+    EXPECT_EQ(panel->transform().localPosition().x, 64.0f);
+    EXPECT_EQ(done, 0);
+    RunFrames(engine, 40, kStep);
+    EXPECT_EQ(panel->transform().localPosition().x, 0.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Tween::IsTweening(*panel));
+}
+
 TEST_F(TweenTest, GlobalResetStopsEveryAnimationMidWay) {
     GameObject* other = GameObject::Create("Other");
     panel->transform().SetLocalPosition({0, 100, 0});
