@@ -29,8 +29,9 @@ GameObject* HandlerObject(GameObject* hit) {
 }
 
 template <class Handler, class Call>
-void Send(GameObject* target, Call call) {
-    if (!target || !Engine::Current().IsAlive(target) || !target->activeInHierarchy()) return;
+void Send(const ObjectRef& ref, Call call) {
+    GameObject* target = ref.get();
+    if (!target || !target->activeInHierarchy()) return;
     if (Handler* handler = LiveHandler<Handler>(*target)) call(*handler);
 }
 
@@ -66,10 +67,10 @@ void EventSystem::Process(const PointerEvent& event) {
             Press press;
             press.data.pointerId = event.pointerId;
             press.data.position = press.data.pressPosition = event.position;
-            press.down = HandlerObject<IPointerDownHandler>(hit);
-            press.drag = HandlerObject<IDragHandler>(hit);
-            press.up = HandlerObject<IPointerUpHandler>(hit);
-            press.click = HandlerObject<IPointerClickHandler>(hit);
+            press.down = ObjectRef(HandlerObject<IPointerDownHandler>(hit));
+            press.drag = ObjectRef(HandlerObject<IDragHandler>(hit));
+            press.up = ObjectRef(HandlerObject<IPointerUpHandler>(hit));
+            press.click = ObjectRef(HandlerObject<IPointerClickHandler>(hit));
             presses_[event.pointerId] = press;
             Send<IPointerDownHandler>(press.down, [&](auto& h) { h.OnPointerDown(presses_[event.pointerId].data); });
             break;
@@ -92,7 +93,7 @@ void EventSystem::Process(const PointerEvent& event) {
             press.data.delta = event.position - press.data.position;
             press.data.position = event.position;
             Send<IPointerUpHandler>(press.up, [&](auto& h) { h.OnPointerUp(press.data); });
-            if (press.click && HandlerObject<IPointerClickHandler>(Raycast(event.position)) == press.click) {
+            if (press.click.refersTo(HandlerObject<IPointerClickHandler>(Raycast(event.position)))) {
                 Send<IPointerClickHandler>(press.click, [&](auto& h) { h.OnPointerClick(press.data); });
             }
             break;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/PointerEvent.h"
+#include "engine/ui/ObjectRef.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -27,10 +28,10 @@ public:
 private:
     struct Press {
         PointerEventData data;
-        GameObject* down = nullptr;
-        GameObject* drag = nullptr;
-        GameObject* up = nullptr;
-        GameObject* click = nullptr;
+        ObjectRef down;
+        ObjectRef drag;
+        ObjectRef up;
+        ObjectRef click;
     };
     std::map<int, Press> presses_;
 };

@@ -10,7 +10,7 @@ TweenRunner& runner() { return UiRuntime::Ensure().tweens(); }
 
 TweenHandle Start(GameObject* object, TweenRunner::Property property, const glm::vec3& to, float seconds) {
     TweenRunner::Animation a;
-    a.target = object;
+    a.target = ObjectRef(object);
     a.property = property;
     a.to = to;
     a.duration = seconds;

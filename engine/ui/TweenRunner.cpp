@@ -41,7 +41,7 @@ void TweenRunner::Apply(Animation& a, float fraction) {
         if (a.onValue) a.onValue(value.x);
         return;
     }
-    Transform& t = a.target->transform();
+    Transform& t = a.target.get()->transform();
     glm::vec3 p = t.localPosition();
     switch (a.property) {
         case Property::LocalX: t.SetLocalPosition({value.x, p.y, p.z}); break;
@@ -53,7 +53,7 @@ void TweenRunner::Apply(Animation& a, float fraction) {
 }
 
 bool TweenRunner::Advance(Animation& a, float delta) {
-    if (a.target && (!Engine::Current().IsAlive(a.target) || a.target->destroyed())) return false;
+    if (a.target && (!a.target.get() || a.target.get()->destroyed())) return false;
     if (a.delay > 0.0f) {
         a.delay -= delta;
         if (a.delay > 0.0f) return true;
@@ -62,7 +62,7 @@ bool TweenRunner::Advance(Animation& a, float delta) {
     }
     if (!a.started) {
         a.started = true;
-        if (a.target) a.from = Read(*a.target, a.property);
+        if (a.target) a.from = Read(*a.target.get(), a.property);
     }
     a.elapsed += delta;
     if (a.pingPong) {
@@ -107,11 +107,11 @@ void TweenRunner::Cancel(int id) {
 }
 
 void TweenRunner::CancelObject(const GameObject& object) {
-    std::erase_if(animations_, [&](const Animation& a) { return a.target == &object; });
+    std::erase_if(animations_, [&](const Animation& a) { return a.target.refersTo(&object); });
 }
 
 bool TweenRunner::IsAnimating(const GameObject& object) const {
-    return std::any_of(animations_.begin(), animations_.end(), [&](const Animation& a) { return a.target == &object; });
+    return std::any_of(animations_.begin(), animations_.end(), [&](const Animation& a) { return a.target.refersTo(&object); });
 }
 
 }  // namespace engine::ui

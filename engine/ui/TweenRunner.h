@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Ease.h"
+#include "engine/ui/ObjectRef.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ public:
 
     struct Animation {
         int id = 0;
-        GameObject* target = nullptr;
+        ObjectRef target;  // none for value animations
         Property property = Property::Value;
         glm::vec3 from{0.0f}, to{0.0f};
         float duration = 0.0f;

@@ -15,6 +15,7 @@ UiRuntime::~UiRuntime() {
     if (Engine::Exists()) {
         Engine::Current().RemovePhaseHandler(inputHandler_);
         Engine::Current().RemovePhaseHandler(tweenHandler_);
+        Engine::Current().scenes().RemoveLoadedHandler(sceneHandler_);
     }
 }
 
@@ -31,6 +32,8 @@ UiRuntime& UiRuntime::Ensure() {
     runtime->tweenHandler_ = engine.AddPhaseHandler(FramePhase::Tweens, [runtime] {
         runtime->tweens_.Step(Time::deltaTime(), Time::unscaledDeltaTime());
     });
+    // A press of the old scene's widgets ends with them.
+    runtime->sceneHandler_ = engine.scenes().AddLoadedHandler([runtime](const SceneInfo&) { runtime->events_.Clear(); });
     return *runtime;
 }
 

@@ -21,6 +21,7 @@ private:
     TweenRunner tweens_;
     int inputHandler_ = 0;
     int tweenHandler_ = 0;
+    int sceneHandler_ = 0;
 };
 
 }  // namespace engine::ui

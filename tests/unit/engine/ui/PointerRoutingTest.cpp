@@ -106,6 +106,24 @@ TEST_F(PointerRoutingTest, TwoFingersPressTwoWidgetsAtOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"Right", "Left"}));
 }
 
+TEST_F(PointerRoutingTest, PressDoesNotOutliveItsSceneAndTheNextSceneStillGetsClicks) {
+    engine.scenes().Register(1, "Next", [this] {
+        canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<ui::Canvas>();
+        MakeButton("New", {500, 500}, {300, 300}, clicks);
+    });
+    MakeButton("Old", {500, 500}, {300, 300}, clicks);
+    Input::InjectPointerDown(0, {500, 500});
+    Frame();
+    engine.scenes().LoadScene(1);
+    Frame();
+    Input::InjectPointerUp(0, {500, 500});
+    Frame();
+    EXPECT_TRUE(clicks.empty()) << "released over a button it never pressed";
+    Click({500, 500});
+    EXPECT_EQ(clicks, std::vector<std::string>{"New"});
+}
+
 TEST_F(PointerRoutingTest, SliderFollowsThePointerAndReportsChanges) {
     auto* back = Widget("Slider", {960, 200}, {400, 40});
     auto* slider = back->gameObject().AddComponent<ui::Slider>();
