@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};
@@ -11,10 +12,16 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Directory that keeps player data");
     app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    if (!screenshot.empty() && headless) {
+        std::fprintf(stderr, "pickleball: --screenshot needs a window; leave out --headless (use xvfb-run without a display)\n");
+        return 2;
+    }
+    if (!screenshot.empty() && !frames) frames = 60;
     return std::nullopt;
 }

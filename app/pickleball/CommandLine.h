@@ -11,6 +11,7 @@ struct CommandLine {
     std::string dataDir;
     std::string configFile;
     std::optional<int64_t> frames;
+    std::string screenshot;  // PNG written after the last frame
 
     // Parses argv; returns an exit code when the program should stop (help, version, bad flags).
     std::optional<int> Parse(int argc, char** argv);

@@ -1,19 +1,22 @@
-#include <SDL.h>
-
 #include <cstdio>
 #include <memory>
 #include <random>
 
 #include "CommandLine.h"
-#include "DesktopWindow.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Image.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/WebPage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
 
 int main(int argc, char** argv) {
@@ -26,31 +29,58 @@ int main(int argc, char** argv) {
     engine::SettingsStore::Install(
         std::make_unique<engine::SettingsStore>(engine::Paths::DataDirectory() / "settings.db"));
 
-    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
     if (options.headless) {
         engine::WebPage::SetOpener([](const std::string& url) {
             engine::Log::Info("web page (not opened in headless mode): " + url);
             return true;
         });
+        engine::AudioDevice::OpenSilent();
+        renderer = std::make_unique<engine::NullRenderer>();
     } else {
-        window = std::make_unique<DesktopWindow>();
+        window = std::make_unique<engine::Window>();
+        engine::Window::Options windowOptions;
+        windowOptions.vsync = options.screenshot.empty();
         std::string error;
-        if (!window->Open("Pickleball", error)) {
+        if (!window->Open(windowOptions, error)) {
             std::fprintf(stderr, "pickleball: %s\n", error.c_str());
             return 1;
         }
+        auto gl = std::make_unique<engine::GlRenderer>();
+        if (!gl->ok()) {
+            std::fprintf(stderr, "pickleball: %s\n", gl->failure().c_str());
+            return 1;
+        }
+        renderer = std::move(gl);
+        if (!engine::AudioDevice::OpenSdl(error)) engine::Log::Warning(error + "; playing without sound");
     }
 
     engine::Engine engine;
-    engine.scenes().Register(0, "Home", [] { engine::GameObject::Create("Main Camera"); });
+    engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
+    engine.scenes().Register(0, "Home", [] {
+        auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        camera->gameObject().SetTag("MainCamera");
+        camera->backgroundColor = {28 / 255.0f, 92 / 255.0f, 64 / 255.0f, 1.0f};
+    });
     engine.scenes().LoadScene(0);
 
     using Mode = engine::FrameClock::Mode;
     engine::FrameClock clock(options.headless ? (options.realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
+    int exitCode = 0;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (window && !window->PumpEvents()) break;
         engine.Frame(clock.NextFrame());
-        if (window) window->Present();
+        bool last = options.frames && frame + 1 == *options.frames;
+        if (last && !options.screenshot.empty()) {
+            auto picture = renderer->Capture();
+            if (!picture || !engine::ImageCodec::WritePng(*picture, options.screenshot)) {
+                std::fprintf(stderr, "pickleball: cannot write the screenshot %s\n", options.screenshot.c_str());
+                exitCode = 1;
+            }
+        }
+        if (window) window->SwapBuffers();
     }
-    return 0;
+    engine::AudioDevice::Close();
+    return exitCode;
 }

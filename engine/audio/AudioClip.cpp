@@ -1,0 +1,126 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kTwoPi = glm::two_pi<float>();
+
+// Repeatable noise, so every run makes the same sounds.
+class Noise {
+public:
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    }
+
+private:
+    uint32_t state_ = 0x1234567u;
+};
+
+std::shared_ptr<AudioClip> Make(const char* name, float seconds, const std::function<float(float)>& signal) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kRate;
+    clip->channels = 1;
+    auto count = static_cast<size_t>(seconds * kRate);
+    clip->samples.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        clip->samples[i] = std::clamp(signal(static_cast<float>(i) / kRate), -1.0f, 1.0f);
+    }
+    // A few milliseconds of fade at the end so the sound stops without a click.
+    size_t fade = std::min<size_t>(count, kRate / 200);
+    for (size_t i = 0; i < fade; ++i) clip->samples[count - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    return clip;
+}
+
+float Midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+
+std::shared_ptr<AudioClip> MakeMusic() {
+    const float beat = 0.5f;  // 120 beats a minute, four bars of four beats
+    const float length = 16 * beat;
+    // C, A minor, F, G: root notes and triads.
+    const int roots[4] = {48, 45, 41, 43};
+    const int triads[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "music loop";
+    clip->sampleRate = kRate;
+    clip->channels = 1;
+    auto count = static_cast<size_t>(length * kRate);
+    clip->samples.assign(count, 0.0f);
+    Noise noise;
+    for (size_t i = 0; i < count; ++i) {
+        float t = static_cast<float>(i) / kRate;
+        int bar = std::min(3, static_cast<int>(t / (4 * beat)));
+        float inBar = t - static_cast<float>(bar) * 4 * beat;
+        float inBeat = std::fmod(t, beat);
+        float inEighth = std::fmod(t, beat * 0.5f);
+        int eighth = static_cast<int>(t / (beat * 0.5f));
+        // Every voice starts at zero on its own note and fades before the next, so the
+        // notes (and the loop's end and start) join without clicks.
+        auto attack = [](float x) { return std::min(1.0f, x / 0.004f); };
+        float bass = std::sin(kTwoPi * Midi(roots[bar]) * inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
+        float padEnvelope = std::min({1.0f, inBar / 0.05f, (4 * beat - inBar) / 0.05f});
+        float pad = 0.0f;
+        for (int note : triads[bar]) pad += std::sin(kTwoPi * Midi(note) * inBar) * 0.045f * padEnvelope;
+        int arpNote = triads[bar][eighth % 3] + 12;
+        float pluck = std::sin(kTwoPi * Midi(arpNote) * inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
+        float hatNoise = noise.Next();
+        float hat = (eighth % 2 == 1) ? hatNoise * attack(inEighth) * std::exp(-inEighth * 60.0f) * 0.06f : 0.0f;
+        clip->samples[i] = std::clamp(bass + pad + pluck + hat, -1.0f, 1.0f);
+    }
+    return clip;
+}
+
+}  // namespace
+
+float AudioClip::Sample(size_t frame, int channel) const {
+    int c = std::min(channel, channels - 1);
+    return samples[frame * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+}
+
+std::shared_ptr<AudioClip> SynthesizedClips::ButtonClick() {
+    static auto clip = [] {
+        Noise noise;
+        return Make("button click", 0.04f, [noise](float t) mutable {
+            return std::sin(kTwoPi * 1800.0f * t) * std::exp(-t / 0.005f) * 0.6f + noise.Next() * std::exp(-t / 0.002f) * 0.25f;
+        });
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthesizedClips::PaddleHit() {
+    static auto clip = [] {
+        Noise noise;
+        float low = 0.0f;
+        return Make("paddle hit", 0.12f, [noise, low](float t) mutable {
+            low += (noise.Next() - low) * 0.35f;  // darker noise for the pop
+            return low * std::exp(-t / 0.012f) * 0.9f + std::sin(kTwoPi * 420.0f * t) * std::exp(-t / 0.03f) * 0.5f;
+        });
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthesizedClips::BallBounce() {
+    static auto clip = [] {
+        return Make("ball bounce", 0.15f, [](float t) {
+            // Pitch falls from 220 Hz towards 140 Hz; the phase is the integral of the frequency.
+            float phase = kTwoPi * (140.0f * t + 80.0f * 0.03f * (1.0f - std::exp(-t / 0.03f)));
+            return std::sin(phase) * std::exp(-t / 0.04f) * 0.7f;
+        });
+    }();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthesizedClips::MusicLoop() {
+    static auto clip = MakeMusic();
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/OverlaySource.h"
+#include "engine/ui/RectGeometry.h"
+
+namespace engine::ui {
+
+class Graphic;
+
+// The root of a user interface drawn over the 3D view. Laid out at a reference resolution
+// and scaled to the screen: the scale blends the width and height ratios (0 = width only,
+// 1 = height only), so a 1920x1080 layout fills any landscape window.
+class Canvas : public Component, public OverlaySource {
+public:
+    glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    float ScaleFactor(glm::vec2 screen) const;
+    RectGeometry RootGeometry(glm::vec2 screen) const;
+    static RectGeometry ScreenGeometry(glm::vec2 screen, float scale);
+
+    // Visits the canvas's visible graphics in drawing order (back to front).
+    void ForEachGraphic(const std::function<void(Graphic&, const RectGeometry&)>& visit) const;
+
+    int overlayOrder() const override { return sortingOrder; }
+    void BuildOverlay(OverlayBatch& batch, glm::vec2 screen) override;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace engine::ui
