@@ -374,17 +374,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Sub-steps a fast continuous body needs so that it cannot skip or cross a volume in
-    // one go: only when its sweep over the coming step meets something.
-    int SubstepsFor(float dt) {
-        int n = 1;
+    // How to split the step so that a fast continuous body can neither skip nor cross a
+    // volume in one go: when its sweep over the coming step meets something, the step runs
+    // in one piece up to just before the meeting point and in short pieces after it.
+    std::vector<float> SubstepsFor(float dt) {
+        float lead = dt;
+        float fine = dt;
         for (auto& e : entries) {
             if (e->kind != Kind::Dynamic || !e->continuous || e->innerRadius <= 0.0f) continue;
             btRigidBody* rigid = e->rigid();
             btVector3 velocity = rigid->getLinearVelocity() + rigid->getGravity() * dt;
-            float motion = velocity.length() * dt;
+            float speed = velocity.length();
             float limit = e->innerRadius * kMotionPerSubstep;
-            if (motion <= limit) continue;
+            if (speed * dt <= limit) continue;
             btSphereShape probe(e->innerRadius);
             btTransform from = rigid->getWorldTransform();
             btTransform to = from;
@@ -392,9 +394,17 @@ struct PhysicsWorld::Impl {
             SweepCallback sweep(rigid);
             world.convexSweepTest(&probe, from, to, sweep);
             if (!sweep.hasHit()) continue;
-            n = std::max(n, static_cast<int>(std::ceil(motion / limit)));
+            float untilHit = sweep.m_closestHitFraction * dt - 2.0f * limit / speed;
+            lead = std::min(lead, std::max(0.0f, untilHit));
+            fine = std::min(fine, std::max(limit / speed, dt / static_cast<float>(kMaxSubsteps)));
         }
-        return std::clamp(n, 1, kMaxSubsteps);
+        std::vector<float> steps;
+        if (fine >= dt) return {dt};
+        if (lead > 0.0f) steps.push_back(lead);
+        float left = dt - lead;
+        int pieces = static_cast<int>(std::ceil(left / fine - 1e-4f));
+        for (int i = 0; i < pieces; ++i) steps.push_back(left / static_cast<float>(pieces));
+        return steps;
     }
 
     void MoveKinematics(float fraction) {
@@ -499,11 +509,12 @@ struct PhysicsWorld::Impl {
 
     void Step(float dt) {
         ReadTransforms();
-        int n = SubstepsFor(dt);
-        lastSubsteps = n;
-        float sub = dt / static_cast<float>(n);
-        for (int i = 0; i < n; ++i) {
-            MoveKinematics(static_cast<float>(i + 1) / static_cast<float>(n));
+        std::vector<float> steps = SubstepsFor(dt);
+        lastSubsteps = static_cast<int>(steps.size());
+        float done = 0.0f;
+        for (float sub : steps) {
+            done += sub;
+            MoveKinematics(std::min(1.0f, done / dt));
             for (auto& e : entries) e->velocityBefore = VelocityOf(*e);
             world.stepSimulation(sub, 0);
             ScanContacts();
