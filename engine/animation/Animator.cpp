@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+// Once per name for the whole run: every character would repeat it otherwise.
+void ReportMissingBehaviour(const std::string& name) {
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) Log::Warning("animator: no state behaviour called " + name + " is registered");
+}
+}  // namespace
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     floats_.clear();
@@ -28,7 +36,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     for (size_t s = 0; s < controller_->states.size(); ++s) {
         for (auto& name : controller_->states[s].behaviours) {
             if (auto b = StateMachineBehaviour::Create(name)) behaviours_[s].push_back(std::move(b));
-            else Log::Warning("animator " + controller_->name + ": no state behaviour called " + name);
+            else ReportMissingBehaviour(name);
         }
     }
 }
