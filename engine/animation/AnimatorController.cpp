@@ -118,6 +118,11 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             BlendTree tree;
             tree.parameterX = parameter(t.at("x"), "state " + state.name);
             tree.parameterY = parameter(t.at("y"), "state " + state.name);
+            for (int axis : {tree.parameterX, tree.parameterY}) {
+                if (controller->parameters[static_cast<size_t>(axis)].type != AnimatorParameterType::Float) {
+                    throw std::runtime_error("state " + state.name + ": a blend tree needs float parameters");
+                }
+            }
             for (auto& c : t.at("children")) {
                 BlendTree::Child child;
                 child.clip = clip(c.at("clip").get<std::string>());

@@ -66,6 +66,9 @@ TEST(AnimatorController, BadDataIsRefusedWithAReason) {
         {R"({"parameters": [{"name": "Go", "type": "trigger"}], "states": [{"name": "A"}],
              "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Go", "mode": "greater"}]}]})",
          "does not fit"},
+        {R"({"parameters": [{"name": "On", "type": "bool"}], "clips": [{"name": "C", "length": 1}],
+             "states": [{"name": "A", "blendTree": {"x": "On", "y": "On", "children": [{"clip": "C", "position": [0, 0]}]}}]})",
+         "needs float parameters"},
         {R"({"clips": [{"name": "C", "length": 1, "bones": {"X": {"rotation": [[1, 0, 0, 0], [0, 0, 0, 0]]}}}],
              "states": [{"name": "A", "clip": "C"}]})", "must not decrease"},
     };

@@ -148,3 +148,37 @@ TEST(Rigidbody, ChildVolumesOfAKinematicBodyMoveWithIt) {
     EXPECT_EQ(feetLog->events, (std::vector<std::string>{"enter KitchenArea", "exit KitchenArea"}));
     EXPECT_EQ(kitchenLog->events, (std::vector<std::string>{"enter Feet", "exit Feet"}));
 }
+
+TEST(Rigidbody, AHeldBallFollowsTheHandAndFallsFromItWhenLetGo) {
+    Engine engine;
+    auto* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    auto* hand = GameObject::Create("Hand");
+    hand->transform().SetPosition({0, 1.2f, 0});
+    auto* ball = Ball({3, 3, 3});
+    auto* body = ball->GetComponent<Rigidbody>();
+    auto* sphere = ball->GetComponent<SphereCollider>();
+
+    // Taken into the hand: kinematic, no collider, parented while switched off.
+    body->SetIsKinematic(true);
+    sphere->SetEnabled(false);
+    ball->SetActive(false);
+    ball->transform().SetParent(&hand->transform());
+    ball->transform().SetLocalPosition(glm::vec3(0.0f));
+    ball->SetActive(true);
+    for (int i = 1; i <= 20; ++i) {
+        hand->transform().SetPosition({0.05f * static_cast<float>(i), 1.2f, 0});
+        Steps(engine, 1);
+    }
+    EXPECT_NEAR(body->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->position().y, 1.2f, 1e-4f);
+
+    // Let go: dynamic, detached, collider back on; it drops from the hand onto the ground.
+    body->SetIsKinematic(false);
+    ball->transform().SetParent(nullptr);
+    sphere->SetEnabled(true);
+    Steps(engine, 40);
+    EXPECT_NEAR(ball->transform().position().x, 1.0f, 0.02f);
+    EXPECT_NEAR(ball->transform().position().y, 0.0375f, 0.01f);
+    EXPECT_EQ(groundLog->Count("hit Ball"), 1);
+}
