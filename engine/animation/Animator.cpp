@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -268,12 +269,17 @@ void Animator::OnDisable() {
 
 void Animator::Unbind() {
     for (auto& bone : bones_) {
+        if (!Alive(bone)) continue;
         bone.transform->SetLocalPosition(bone.restPosition);
         bone.transform->SetLocalRotation(bone.restRotation);
     }
     bones_.clear();
     trackBones_.clear();
     bound_ = false;
+}
+
+bool Animator::Alive(const Bone& bone) {
+    return Engine::Current().IsAlive(bone.object) && bone.object->id() == bone.objectId;
 }
 
 void Animator::Rebind() {
@@ -303,7 +309,10 @@ void Animator::Bind() {
                 continue;
             }
             auto [slot, added] = indexOf.emplace(it->second, static_cast<int>(bones_.size()));
-            if (added) bones_.push_back({it->second, it->second->localPosition(), it->second->localRotation()});
+            if (added) {
+                GameObject& o = it->second->gameObject();
+                bones_.push_back({&o, o.id(), it->second, it->second->localPosition(), it->second->localRotation()});
+            }
             indices.push_back(slot->second);
         }
         trackBones_[clip.get()] = std::move(indices);
@@ -350,6 +359,7 @@ void Animator::ApplyPose() {
     if (fading_) Accumulate(next_, blend);
     for (size_t b = 0; b < bones_.size(); ++b) {
         Bone& bone = bones_[b];
+        if (!Alive(bone)) continue;  // a bone the game has destroyed
         glm::quat q = rotations_[b];
         float length = glm::length(q);
         q = length > 1e-6f ? q / length : glm::quat(1, 0, 0, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,8 @@ private:
         float time = 0.0f;  // normalised
     };
     struct Bone {
+        GameObject* object;
+        uint64_t objectId;
         Transform* transform;
         glm::vec3 restPosition;
         glm::quat restRotation;
@@ -78,6 +81,7 @@ private:
     void StartTransition(const AnimatorTransition& t);
     void Bind();
     void Unbind();
+    static bool Alive(const Bone& bone);
     void ApplyPose();
     void Accumulate(const Playback& p, float weight);
 

@@ -169,3 +169,12 @@ TEST(Animator, UnknownParametersAreReportedAndChangeNothing) {
     EXPECT_FALSE(rig.animator->GetBool("Ready"));
     EXPECT_TRUE(log.Contains("Jump"));
 }
+
+TEST(Animator, KeepsRunningWhenTheGameDestroysABone) {
+    Rig rig;
+    rig.Run(0.1f);
+    rig.engine.DestroyImmediate(&rig.arm->gameObject());
+    rig.animator->SetTrigger("Serve");
+    rig.Run(0.5f);
+    EXPECT_EQ(rig.State(), "Serve");
+}
