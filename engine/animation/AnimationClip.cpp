@@ -1,0 +1,97 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+template <class Key> void CheckKeys(const std::vector<Key>& keys, const std::string& where) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].time < keys[i - 1].time) throw std::runtime_error(where + ": key times must not decrease");
+    }
+}
+
+glm::vec4 ReadKey(const nlohmann::json& key, const std::string& where) {
+    if (!key.is_array() || key.size() != 4) throw std::runtime_error(where + ": a key is [time, x, y, z]");
+    for (auto& v : key) {
+        if (!v.is_number()) throw std::runtime_error(where + ": a key holds numbers only");
+    }
+    return {key[0].get<float>(), key[1].get<float>(), key[2].get<float>(), key[3].get<float>()};
+}
+
+// Index of the key at or before t, and the blend towards the next one.
+template <class Key> std::pair<size_t, float> Locate(const std::vector<Key>& keys, float t) {
+    if (t <= keys.front().time) return {0, 0.0f};
+    if (t >= keys.back().time) return {keys.size() - 1, 0.0f};
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+    float span = keys[i + 1].time - keys[i].time;
+    return {i, span > 0.0f ? (t - keys[i].time) / span : 0.0f};
+}
+
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data) {
+    if (!data.is_object()) throw std::runtime_error("an animation clip is a JSON object");
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = data.value("name", std::string());
+    if (clip->name.empty()) throw std::runtime_error("an animation clip needs a name");
+    clip->length = data.value("length", 1.0f);
+    clip->loop = data.value("loop", false);
+    if (!(clip->length > 0.0f)) throw std::runtime_error("clip " + clip->name + ": length must be positive");
+    if (data.contains("bones")) {
+        if (!data["bones"].is_object()) throw std::runtime_error("clip " + clip->name + ": bones is an object");
+        for (auto& [bone, channels] : data["bones"].items()) {
+            std::string where = "clip " + clip->name + ", bone " + bone;
+            Track track;
+            track.bone = bone;
+            if (channels.contains("position")) {
+                for (auto& key : channels["position"]) {
+                    glm::vec4 k = ReadKey(key, where);
+                    track.position.push_back({k.x, {k.y, k.z, k.w}});
+                }
+            }
+            if (channels.contains("rotation")) {
+                for (auto& key : channels["rotation"]) {
+                    glm::vec4 k = ReadKey(key, where);
+                    track.rotation.push_back({k.x, Transform::QuaternionFromEuler({k.y, k.z, k.w})});
+                }
+            }
+            CheckKeys(track.position, where);
+            CheckKeys(track.rotation, where);
+            clip->tracks.push_back(std::move(track));
+        }
+    }
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded()) throw std::runtime_error(file.string() + " is not valid JSON");
+    return FromJson(data);
+}
+
+BoneDelta AnimationClip::Sample(size_t index, float seconds) const {
+    const Track& track = tracks[index];
+    BoneDelta delta;
+    if (!track.position.empty()) {
+        auto [i, f] = Locate(track.position, seconds);
+        delta.offset = f > 0.0f ? glm::mix(track.position[i].value, track.position[i + 1].value, f) : track.position[i].value;
+    }
+    if (!track.rotation.empty()) {
+        auto [i, f] = Locate(track.rotation, seconds);
+        delta.rotation = f > 0.0f ? glm::slerp(track.rotation[i].value, track.rotation[i + 1].value, f)
+                                  : track.rotation[i].value;
+    }
+    return delta;
+}
+
+}  // namespace engine

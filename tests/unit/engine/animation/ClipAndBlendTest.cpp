@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/BlendTree.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+TEST(AnimationClip, SamplesOffsetsAndRotationsBetweenKeys) {
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({
+        "name": "Bob", "length": 2.0,
+        "bones": {"Hips": {"position": [[0, 0, 0, 0], [2, 0, 1, 0]],
+                           "rotation": [[0, 0, 0, 0], [1, 0, 90, 0], [2, 0, 90, 0]]}}})"));
+    ASSERT_EQ(clip->tracks.size(), 1u);
+    BoneDelta half = clip->Sample(0, 0.5f);
+    EXPECT_NEAR(half.offset.y, 0.25f, 1e-5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(half.rotation)), 45.0f, 0.1f);
+    BoneDelta after = clip->Sample(0, 5.0f);  // clamped to the last key
+    EXPECT_NEAR(after.offset.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(after.rotation)), 90.0f, 0.1f);
+}
+
+TEST(BlendTree, WeightsFollowThePointOverEightDirections) {
+    BlendTree tree;
+    const glm::vec2 points[] = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (auto p : points) tree.children.push_back({nullptr, p});
+
+    struct Case {
+        glm::vec2 point;
+        size_t heaviest;
+        float weight;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, 1.0f},     // idle alone
+        {{0, 1}, 1, 1.0f},     // straight ahead
+        {{1, 1}, 5, 1.0f},     // diagonal
+        {{-1, -1}, 8, 1.0f},
+        {{0.5f, 0}, 0, 0.5f},  // half-way between idle and the right run
+        {{3, 0}, 3, 1.0f},     // beyond the edge: the nearest clip
+    };
+    for (const Case& c : cases) {
+        auto w = tree.Weights(c.point);
+        float sum = 0;
+        for (float x : w) sum += x;
+        EXPECT_NEAR(sum, 1.0f, 1e-5f);
+        EXPECT_NEAR(w[c.heaviest], c.weight, 1e-4f) << c.point.x << "," << c.point.y;
+    }
+    auto half = tree.Weights({0.5f, 0});
+    EXPECT_NEAR(half[3], 0.5f, 1e-4f);
+}
+
+TEST(AnimatorController, BadDataIsRefusedWithAReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"states": []})", "needs a state"},
+        {R"({"states": [{"name": "A", "clip": "Missing"}]})", "Missing"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})", "no state B"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+             "conditions": [{"parameter": "Go"}]}]})", "no parameter Go"},
+        {R"({"parameters": [{"name": "Go", "type": "trigger"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Go", "mode": "greater"}]}]})",
+         "does not fit"},
+        {R"({"parameters": [{"name": "On", "type": "bool"}], "clips": [{"name": "C", "length": 1}],
+             "states": [{"name": "A", "blendTree": {"x": "On", "y": "On", "children": [{"clip": "C", "position": [0, 0]}]}}]})",
+         "needs float parameters"},
+        {R"({"clips": [{"name": "C", "length": 1, "bones": {"X": {"rotation": [[1, 0, 0, 0], [0, 0, 0, 0]]}}}],
+             "states": [{"name": "A", "clip": "C"}]})", "must not decrease"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AnimatorController::FromJson(nlohmann::json::parse(c.json), nullptr);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+    LogCapture log;
+    EXPECT_EQ(AnimatorController::Load("no_such_controller"), nullptr);
+    EXPECT_TRUE(log.Contains("no_such_controller"));
+}
