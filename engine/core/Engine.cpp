@@ -57,8 +57,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
+// Safe for a pointer to a component that is already gone: only the set is read.
 bool Engine::IsAlive(const Component* component) const {
-    return component && IsAlive(&component->gameObject()) && !component->destroying_;
+    return component && aliveComponents_.count(component) != 0 && !component->destroying_;
 }
 
 std::vector<GameObject*> Engine::Objects() const {
@@ -92,6 +93,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
+    aliveComponents_.insert(&component);
     if (constructionDepth_ > 0) {
         if (!object.inConstructionList_) {
             object.inConstructionList_ = true;
@@ -271,6 +273,7 @@ void Engine::DestroyComponentNow(Component& c) {
     c.invokes_.StopAll();
     if (c.awoken_) c.OnDestroy();
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    aliveComponents_.erase(&c);
     auto& list = c.gameObject().components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
                list.end());
@@ -309,6 +312,7 @@ void Engine::DestroyNow(GameObject& root) {
     for (GameObject* o : hierarchy) {
         for (auto& c : o->components_) {
             std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            aliveComponents_.erase(c.get());
         }
         alive_.erase(o);
     }

@@ -88,6 +88,7 @@ private:
     friend class SceneManager;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_set<const GameObject*> alive_;
+    std::unordered_set<const Component*> aliveComponents_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingStart_;
