@@ -1,5 +1,6 @@
 #include "game/shop/ShopManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
@@ -63,7 +64,7 @@ void ShopManager::LoadData() {
     }
     if (APIManager* api = Api()) {
         api->GetShop_Call([this](const ShopResponse& response) {
-            if (!response.status || !response.data) return;
+            if (!engine::Engine::Current().IsAlive(this) || !response.status || !response.data) return;
             shopData_Ref = *response.data;
             BindPreviews();
         });
@@ -97,23 +98,95 @@ CharacterSelectionData* ShopManager::GetCharacterByID(int id) const {
     return nullptr;
 }
 
-void ShopManager::DeductAndSendCoins(int price, Result callback) {
+void ShopManager::PurchaseOrSelect(bool owned, Purchase purchase, Selection selection, Result callback) {
+    if (owned) Select(std::move(selection), std::move(callback));
+    else Buy(std::move(purchase), std::move(callback));
+}
+
+void ShopManager::Buy(Purchase purchase, Result callback) {
     PlayerProfile* profile = PlayerProfile::Instance();
-    profile->DeductCoins(price);
-    if (APIManager* api = Api()) {
-        api->UpdateCoins_Call(profile->CurrentCoins(), false, [callback](const SocialLoginResponse& response) {
-            if (callback) callback(response.status);
-        });
+    if (profile->CurrentCoins() < purchase.price) {
+        engine::Log::Info("Show insufficient coins");
+        return;
     }
+    if (IsGuest()) {
+        if (bool* purchased = purchase.purchasedFlag()) *purchased = true;
+        profile->DeductCoins(purchase.price);
+        if (purchase.logForGuest) engine::Log::Info(purchase.purchasedLog);
+        if (callback) callback(true);
+        SaveData();
+        return;
+    }
+    if (!Api()) return;
+    auto find = purchase.purchasedFlag;
+    int price = purchase.price;
+    std::string log = purchase.logWhenSignedIn ? purchase.purchasedLog : std::string();
+    purchase.send([this, find, price, log, callback](const SocialLoginResponse& response) {
+        if (!engine::Engine::Current().IsAlive(this)) return;  // the home scene was left meanwhile
+        if (!response.status) {
+            if (callback) callback(false);
+            return;
+        }
+        bool* purchased = find();
+        if (!purchased) return;
+        *purchased = true;
+        if (!log.empty()) engine::Log::Info(log);
+        PlayerProfile* profile = PlayerProfile::Instance();
+        profile->DeductCoins(price);
+        if (APIManager* api = Api()) {
+            api->UpdateCoins_Call(profile->CurrentCoins(), false, [callback](const SocialLoginResponse& coins) {
+                if (callback) callback(coins.status);
+            });
+        }
+    });
+}
+
+void ShopManager::Select(Selection selection, Result callback) {
+    if (IsGuest()) {
+        selection.apply();
+        SaveData();
+        if (callback) callback(true);
+        return;
+    }
+    if (!Api()) return;
+    auto apply = selection.apply;
+    selection.send([this, apply, callback](const SocialLoginResponse& response) {
+        if (!engine::Engine::Current().IsAlive(this)) return;
+        if (response.status) apply();
+        if (callback) callback(response.status);
+    });
 }
 
 // Characters ---------------------------------------------------------------------------------
 
+ShopManager::Purchase ShopManager::CharacterPurchase(const CharacterData& character) {
+    std::string code = Code(character.shortcode);
+    Purchase p;
+    p.price = character.price;
+    p.purchasedFlag = [this, code]() -> bool* {
+        for (CharacterData& c : shopData_Ref.characters)
+            if (Code(c.shortcode) == code) return &c.isPurchased;
+        return nullptr;
+    };
+    p.send = [code](Answer answer) { Api()->PurchaseCharacter_Call(code, true, std::move(answer)); };
+    return p;
+}
+
+ShopManager::Selection ShopManager::CharacterSelection(const CharacterData& character) {
+    std::string code = Code(character.shortcode);
+    Selection s;
+    s.apply = [this, code] {
+        for (CharacterData& c : shopData_Ref.characters) c.isSelected = Code(c.shortcode) == code;
+        PlayerProfile::Instance()->SetSelectedCharacter(code);
+    };
+    s.send = [code](Answer answer) { Api()->SelectCharacter_Call(code, true, std::move(answer)); };
+    return s;
+}
+
 void ShopManager::PurchaseOrSelectCharacter(const std::string& character_shortcode, Result callback) {
     for (CharacterData& character : shopData_Ref.characters) {
         if (Code(character.shortcode) != character_shortcode) continue;
-        if (character.isPurchased) SelectCharacter(character, std::move(callback));
-        else BuyCharacter(character, std::move(callback));
+        PurchaseOrSelect(character.isPurchased, CharacterPurchase(character), CharacterSelection(character), std::move(callback));
         return;
     }
 }
@@ -121,59 +194,8 @@ void ShopManager::PurchaseOrSelectCharacter(const std::string& character_shortco
 void ShopManager::PurchaseOrSelectCharacter(int characterIndexID, Result callback) {
     for (CharacterData& character : shopData_Ref.characters) {
         if (character.id != characterIndexID) continue;
-        if (character.isPurchased) SelectCharacter(character, std::move(callback));
-        else BuyCharacter(character, std::move(callback));
+        PurchaseOrSelect(character.isPurchased, CharacterPurchase(character), CharacterSelection(character), std::move(callback));
         return;
-    }
-}
-
-void ShopManager::BuyCharacter(CharacterData& character, Result callback) {
-    PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile->CurrentCoins() < character.price) {
-        engine::Log::Info("Show insufficient coins");
-        return;
-    }
-    if (IsGuest()) {
-        character.isPurchased = true;
-        profile->DeductCoins(character.price);
-        if (callback) callback(true);
-        SaveData();
-        return;
-    }
-    APIManager* api = Api();
-    if (!api) return;
-    std::string code = Code(character.shortcode);
-    api->PurchaseCharacter_Call(code, true, [this, code, callback](const SocialLoginResponse& response) {
-        if (!response.status) {
-            if (callback) callback(false);
-            return;
-        }
-        for (CharacterData& c : shopData_Ref.characters) {
-            if (Code(c.shortcode) != code) continue;
-            c.isPurchased = true;
-            DeductAndSendCoins(c.price, callback);
-            return;
-        }
-    });
-}
-
-void ShopManager::SelectCharacter(CharacterData& character, Result callback) {
-    auto apply = [this](const std::string& code) {
-        for (CharacterData& c : shopData_Ref.characters) c.isSelected = Code(c.shortcode) == code;
-        PlayerProfile::Instance()->SetSelectedCharacter(code);
-    };
-    std::string code = Code(character.shortcode);
-    if (IsGuest()) {
-        apply(code);
-        SaveData();
-        if (callback) callback(true);
-        return;
-    }
-    if (APIManager* api = Api()) {
-        api->SelectCharacter_Call(code, true, [apply, code, callback](const SocialLoginResponse& response) {
-            if (response.status) apply(code);
-            if (callback) callback(response.status);
-        });
     }
 }
 
@@ -182,70 +204,34 @@ void ShopManager::SelectCharacter(CharacterData& character, Result callback) {
 void ShopManager::PurchaseOrSelectOutfit(const std::string& outfit_shortcode, Result callback) {
     CharacterSelectionData* selected = GetSelectedCharacter();
     if (!selected || !selected->MyData) return;
-    CharacterData& owner = *selected->MyData;
-    for (OutFitData& outfit : owner.outfits) {
+    std::string owner = Code(selected->MyData->shortcode);
+    for (OutFitData& outfit : selected->MyData->outfits) {
         if (Code(outfit.shortCode) != outfit_shortcode) continue;
-        if (outfit.isPurchased) SelectOutfit(owner, outfit, std::move(callback));
-        else BuyOutfit(owner, outfit, std::move(callback));
-        return;
-    }
-}
-
-void ShopManager::BuyOutfit(CharacterData& owner, OutFitData& outfit, Result callback) {
-    PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile->CurrentCoins() < outfit.price) {
-        engine::Log::Info("Show insufficient coins");
-        return;
-    }
-    std::string ownerCode = Code(owner.shortcode), code = Code(outfit.shortCode);
-    if (IsGuest()) {
-        outfit.isPurchased = true;
-        profile->DeductCoins(outfit.price);
-        engine::Log::Info(code + " purchased");
-        if (callback) callback(true);
-        SaveData();
-        return;
-    }
-    APIManager* api = Api();
-    if (!api) return;
-    api->PurchaseOutfit_Call(ownerCode, code, true, [this, ownerCode, code, callback](const SocialLoginResponse& response) {
-        if (!response.status) {
-            if (callback) callback(false);
-            return;
-        }
-        for (CharacterData& c : shopData_Ref.characters) {
-            if (Code(c.shortcode) != ownerCode) continue;
-            for (OutFitData& o : c.outfits) {
-                if (Code(o.shortCode) != code) continue;
-                o.isPurchased = true;
-                engine::Log::Info(code + " purchased");
-                DeductAndSendCoins(o.price, callback);
-                return;
+        std::string code = outfit_shortcode;
+        Purchase p;
+        p.price = outfit.price;
+        p.purchasedFlag = [this, owner, code]() -> bool* {
+            for (CharacterData& c : shopData_Ref.characters) {
+                if (Code(c.shortcode) != owner) continue;
+                for (OutFitData& o : c.outfits)
+                    if (Code(o.shortCode) == code) return &o.isPurchased;
             }
-        }
-    });
-}
-
-void ShopManager::SelectOutfit(CharacterData& owner, OutFitData& outfit, Result callback) {
-    std::string ownerCode = Code(owner.shortcode), code = Code(outfit.shortCode);
-    auto apply = [this, ownerCode, code] {
-        for (CharacterData& c : shopData_Ref.characters) {
-            if (Code(c.shortcode) != ownerCode) continue;
-            for (OutFitData& o : c.outfits) o.isSelected = Code(o.shortCode) == code;
-        }
-        PlayerProfile::Instance()->SetSelectedOutfit(code);
-    };
-    if (IsGuest()) {
-        apply();
-        SaveData();
-        if (callback) callback(true);
+            return nullptr;
+        };
+        p.send = [owner, code](Answer answer) { Api()->PurchaseOutfit_Call(owner, code, true, std::move(answer)); };
+        p.purchasedLog = code + " purchased";
+        p.logForGuest = p.logWhenSignedIn = true;
+        Selection s;
+        s.apply = [this, owner, code] {
+            for (CharacterData& c : shopData_Ref.characters) {
+                if (Code(c.shortcode) != owner) continue;
+                for (OutFitData& o : c.outfits) o.isSelected = Code(o.shortCode) == code;
+            }
+            PlayerProfile::Instance()->SetSelectedOutfit(code);
+        };
+        s.send = [owner, code](Answer answer) { Api()->SelectOutfit_Call(owner, code, true, std::move(answer)); };
+        PurchaseOrSelect(outfit.isPurchased, std::move(p), std::move(s), std::move(callback));
         return;
-    }
-    if (APIManager* api = Api()) {
-        api->SelectOutfit_Call(ownerCode, code, true, [apply, callback](const SocialLoginResponse& response) {
-            if (response.status) apply();
-            if (callback) callback(response.status);
-        });
     }
 }
 
@@ -254,59 +240,24 @@ void ShopManager::SelectOutfit(CharacterData& owner, OutFitData& outfit, Result 
 void ShopManager::PurchaseOrSelectPaddle(const std::string& paddle_shortcode, Result callback) {
     for (PaddleData& paddle : shopData_Ref.paddles) {
         if (Code(paddle.shortcode) != paddle_shortcode) continue;
-        if (paddle.isPurchased) SelectPaddle(paddle, std::move(callback));
-        else BuyPaddle(paddle, std::move(callback));
+        std::string code = paddle_shortcode;
+        Purchase p;
+        p.price = paddle.price;
+        p.purchasedFlag = [this, code]() -> bool* {
+            for (PaddleData& q : shopData_Ref.paddles)
+                if (Code(q.shortcode) == code) return &q.isPurchased;
+            return nullptr;
+        };
+        p.send = [code](Answer answer) { Api()->PurchasePaddle_Call(code, true, std::move(answer)); };
+        p.purchasedLog = code + " purchased";
+        p.logWhenSignedIn = true;
+        Selection s;
+        s.apply = [this, code] {
+            for (PaddleData& q : shopData_Ref.paddles) q.isSelected = Code(q.shortcode) == code;
+            PlayerProfile::Instance()->SetSelectedPaddle(code);
+        };
+        s.send = [code](Answer answer) { Api()->SelectPaddle_Call(code, true, std::move(answer)); };
+        PurchaseOrSelect(paddle.isPurchased, std::move(p), std::move(s), std::move(callback));
         return;
-    }
-}
-
-void ShopManager::BuyPaddle(PaddleData& paddle, Result callback) {
-    PlayerProfile* profile = PlayerProfile::Instance();
-    if (profile->CurrentCoins() < paddle.price) {
-        engine::Log::Info("Show insufficient coins");
-        return;
-    }
-    std::string code = Code(paddle.shortcode);
-    if (IsGuest()) {
-        paddle.isPurchased = true;
-        profile->DeductCoins(paddle.price);
-        if (callback) callback(true);
-        SaveData();
-        return;
-    }
-    APIManager* api = Api();
-    if (!api) return;
-    api->PurchasePaddle_Call(code, true, [this, code, callback](const SocialLoginResponse& response) {
-        if (!response.status) {
-            if (callback) callback(false);
-            return;
-        }
-        for (PaddleData& p : shopData_Ref.paddles) {
-            if (Code(p.shortcode) != code) continue;
-            p.isPurchased = true;
-            engine::Log::Info(code + " purchased");
-            DeductAndSendCoins(p.price, callback);
-            return;
-        }
-    });
-}
-
-void ShopManager::SelectPaddle(PaddleData& paddle, Result callback) {
-    std::string code = Code(paddle.shortcode);
-    auto apply = [this, code] {
-        for (PaddleData& p : shopData_Ref.paddles) p.isSelected = Code(p.shortcode) == code;
-        PlayerProfile::Instance()->SetSelectedPaddle(code);
-    };
-    if (IsGuest()) {
-        apply();
-        SaveData();
-        if (callback) callback(true);
-        return;
-    }
-    if (APIManager* api = Api()) {
-        api->SelectPaddle_Call(code, true, [apply, callback](const SocialLoginResponse& response) {
-            if (response.status) apply();
-            if (callback) callback(response.status);
-        });
     }
 }

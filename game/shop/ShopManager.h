@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/backend/api/LoginRecords.h"
 #include "game/backend/api/ShopRecords.h"
 
 class CharacterSelectionData;
@@ -32,14 +33,29 @@ public:
     static ShopData DefaultCatalogue();
 
 private:
+    using Answer = std::function<void(const SocialLoginResponse&)>;
+    // How one item is bought: its price, finding its record again when an answer arrives
+    // (the catalogue may have been replaced meanwhile), the backend request, and the
+    // "<code> purchased" log line for a guest and for a signed-in player.
+    struct Purchase {
+        int price = 0;
+        std::function<bool*()> purchasedFlag;
+        std::function<void(Answer)> send;
+        std::string purchasedLog;
+        bool logForGuest = false;
+        bool logWhenSignedIn = false;
+    };
+    // How one item is selected: the flag and profile changes, and the backend request.
+    struct Selection {
+        std::function<void()> apply;
+        std::function<void(Answer)> send;
+    };
+
     void BindPreviews();
     bool IsGuest() const;
-    void BuyCharacter(CharacterData& character, Result callback);
-    void SelectCharacter(CharacterData& character, Result callback);
-    void BuyOutfit(CharacterData& owner, OutFitData& outfit, Result callback);
-    void SelectOutfit(CharacterData& owner, OutFitData& outfit, Result callback);
-    void BuyPaddle(PaddleData& paddle, Result callback);
-    void SelectPaddle(PaddleData& paddle, Result callback);
-    // The signed-in tail of every purchase: deduct the price, send the new total, report its status.
-    void DeductAndSendCoins(int price, Result callback);
+    void Buy(Purchase purchase, Result callback);
+    void Select(Selection selection, Result callback);
+    void PurchaseOrSelect(bool owned, Purchase purchase, Selection selection, Result callback);
+    Purchase CharacterPurchase(const CharacterData& character);
+    Selection CharacterSelection(const CharacterData& character);
 };
