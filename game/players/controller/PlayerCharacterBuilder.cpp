@@ -70,6 +70,7 @@ PlayerController* PlayerCharacterBuilder::Build(const Settings& settings, engine
 
     engine::GameObject* reticle = Child(*root, "AimPrecision", settings.reticleOffset);
     auto* aim = reticle->AddComponent<AimPrecision>();
+    aim->SetMyTeam(settings.team);
     aim->speed = settings.reticleSpeed;
     aim->max_X_Point = settings.reticleMaxX;
     aim->max_Z_Point = settings.reticleMaxZ;

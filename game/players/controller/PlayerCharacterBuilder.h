@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/match/TeamType.h"
+
 namespace engine {
 class Transform;
 }
@@ -15,6 +17,8 @@ class PlayerCharacterBuilder {
 public:
     struct Settings {
         std::string characterShortCode = "male_1";
+        // The team the reticle aims for (Team B's mirrors the stick).
+        TeamType team = TeamType::Team_A;
         std::string name;  // "Player_<code>" when empty
         int shotForce = 10;
         bool autoMoveTowardsBall = false;

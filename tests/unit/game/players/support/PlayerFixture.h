@@ -3,6 +3,9 @@
 // match's time scale.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "FrameDriver.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -29,7 +32,10 @@ protected:
     PlayerController* MakePlayer(TeamType team, glm::vec3 at, bool autoMove = false) {
         PlayerCharacterBuilder::Settings settings;
         settings.autoMoveTowardsBall = autoMove;
+        settings.team = team;
         PlayerController* p = PlayerCharacterBuilder::Build(settings);
+        // Team B plays the far half, facing back down the court.
+        if (team == TeamType::Team_B) p->transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
         PlayerStateData record;
         record.ballServerNumber = 1;
         record.playerSpeed = 6.0f;
