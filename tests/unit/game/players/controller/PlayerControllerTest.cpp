@@ -23,6 +23,14 @@ TEST_F(PlayerFixture, InitializeTakesTheRecordDressesAndPlacesTheCharacter) {
     EXPECT_EQ(look->myPaddle->material()->name, "paddle_3");
     EXPECT_EQ(ball->GetPosition(), ball->initialPosition);
     EXPECT_EQ(player->Ball_Ref, ball);  // heard the ball being announced
+
+    std::vector<IPlayerController*> announced;
+    auto id = EventManager::onPlayerInstantiated.Add([&](IPlayerController* p) { announced.push_back(p); });
+    PlayerController* second = MakePlayer(TeamType::Team_B, {30.0f, 0.0f, 14.0f});
+    EXPECT_TRUE(announced.empty());
+    Frames(1);
+    EventManager::onPlayerInstantiated.Remove(id);
+    EXPECT_EQ(announced, std::vector<IPlayerController*>{second});
 }
 
 TEST_F(PlayerFixture, ServesOnlyWhenServingAndOnlyOnce) {

@@ -6,7 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/players/input/FloatingJoystick.h"
 #include "game/players/input/JoystockMovement.h"
+#include "game/players/input/JoystickButtonInput.h"
 #include "game/players/input/PlayerKeyboardInput.h"
+#include "game/players/input/PlayerSingleJoystickInput.h"
+#include "engine/ui/UiFactory.h"
 
 namespace {
 
@@ -143,6 +146,47 @@ TEST_F(InputTest, TheKeyboardSchemeMakesNoCallWithoutAKey) {
     Frames(1);
     EXPECT_EQ(AnimatorOf(walker)->GetFloat("RightLeft"), -1.0f);
     EXPECT_LT(walker->GetPosition().x, 28.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, TheOneStickSchemeServesAndShootsFromItsButtons) {
+    controls->gameObject().SetActive(false);
+    engine::GameObject* canvasObject = engine::GameObject::Create("OneStickCanvas", &player->transform());
+    canvasObject->AddComponent<engine::ui::Canvas>()->sortingOrder = 5;
+    auto* stick = engine::ui::UiFactory::MakeJoystick<JoystockMovement>("Stick", canvasObject->transform(), {0, 0},
+                                                                        {300, 300}, 400, 300, 120);
+    auto* buttons = canvasObject->AddComponent<JoystickButtonInput>();
+    buttons->serveButton = engine::ui::UiFactory::MakeButton("Serve", canvasObject->transform(), {1, 0}, {-200, 200},
+                                                             {200, 120}, "Serve", glm::vec4(1));
+    buttons->shotButton = engine::ui::UiFactory::MakeButton("Shot", canvasObject->transform(), {1, 0}, {-200, 500},
+                                                            {200, 120}, "Shot", glm::vec4(1));
+    player->gameObject().AddComponent<PlayerSingleJoystickInput>();
+    Frames(1);
+    auto click = [&](engine::ui::Button* button) {
+        glm::vec2 at = Centre(button->transform());
+        Input::InjectPointerDown(6, at);
+        Input::InjectPointerUp(6, at);
+        Frames(1);
+    };
+    HandBallToServer(player);
+    click(buttons->serveButton);
+    EXPECT_FALSE(player->IsServing());
+    EXPECT_TRUE(AimOf(player)->GetSetLockOnPosition());  // the serve has started
+    ball->SetHitByPlayer(TeamType::Team_B);
+    click(buttons->shotButton);
+    EXPECT_TRUE(player->ShotWindowOpen());
+
+    AnimatorOf(player)->SetFloat("RightLeft", 0.4f);
+    Frames(3);  // a released stick makes no call
+    EXPECT_EQ(AnimatorOf(player)->GetFloat("RightLeft"), 0.4f);
+    glm::vec2 at = Centre(stick->background->transform());
+    Input::InjectPointerDown(7, at);
+    Input::InjectPointerMove(7, at + glm::vec2(-500.0f, 0.0f));
+    Frames(2);
+    EXPECT_EQ(AnimatorOf(player)->GetFloat("RightLeft"), -1.0f);
 }
 
 }  // namespace
