@@ -11,8 +11,13 @@
 
 Ball* BallBuilder::Build(const Settings& settings, const std::string& name, engine::Transform* parent) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
-    object->SetTag(ConstantKeys::BALL_TAG);
     object->transform().SetPosition(settings.initialPosition);
+    return BuildOn(*object, settings);
+}
+
+Ball* BallBuilder::BuildOn(engine::GameObject& root, const Settings& settings) {
+    engine::GameObject* object = &root;
+    object->SetTag(ConstantKeys::BALL_TAG);
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->SetMass(settings.mass);
     body->SetDrag(settings.drag);

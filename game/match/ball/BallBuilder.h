@@ -24,4 +24,6 @@ public:
 
     static Ball* Build(const Settings& settings, const std::string& name = "Ball", engine::Transform* parent = nullptr);
     static Ball* Build() { return Build(Settings{}); }
+    // Fills an existing root (a template's) with the ball.
+    static Ball* BuildOn(engine::GameObject& root, const Settings& settings);
 };

@@ -42,6 +42,14 @@ PlayerController* PlayerCharacterBuilder::Build(const Settings& settings, engine
     engine::Engine::Current().BeginConstruction();
     engine::GameObject* root = engine::GameObject::Create(
         settings.name.empty() ? "Player_" + settings.characterShortCode : settings.name, parent);
+    PlayerController* controller = BuildOn(*root, settings);
+    engine::Engine::Current().EndConstruction();
+    return controller;
+}
+
+PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject, const Settings& settings) {
+    engine::Engine::Current().BeginConstruction();
+    engine::GameObject* root = &rootObject;
     root->SetTag(ConstantKeys::PLAYER_TAG);
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);

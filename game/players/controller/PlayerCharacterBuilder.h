@@ -5,8 +5,9 @@
 #include "game/match/TeamType.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 class PlayerController;
 
 // Puts together a match character: the procedural model with its animator, a kinematic body
@@ -38,4 +39,6 @@ public:
     };
 
     static PlayerController* Build(const Settings& settings, engine::Transform* parent = nullptr);
+    // Fills an existing root (a template's) with the character.
+    static PlayerController* BuildOn(engine::GameObject& root, const Settings& settings);
 };
