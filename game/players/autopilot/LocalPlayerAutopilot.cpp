@@ -48,13 +48,18 @@ void LocalPlayerAutopilot::Update() {
     IPlayerController* player = controls ? controls->playerController : nullptr;
     if (!player || !player->IsInitialized() || !Ball_Ref) return;
     const float dt = engine::Time::deltaTime();
-    if (!Ball_Ref->GetIsPlaying()) {
+    // The server serves whatever the ball says: before the first serve of a match the
+    // waiting ball still counts as in play.
+    if (player->IsServing()) {
         StopWalking();
-        if (player->IsServing()) Serve(*player, dt);
-        else serveWait_ = 0.0f;
+        Serve(*player, dt);
         return;
     }
     serveWait_ = 0.0f;
+    if (!Ball_Ref->GetIsPlaying()) {
+        StopWalking();
+        return;
+    }
     if (Ball_Ref->IsHitByPlayer(player->MyTeamType())) {
         StopWalking();
         return;

@@ -32,10 +32,20 @@ TEST_F(AutopilotTest, ServesAcrossTheCourtThroughTheAimStick) {
     MatchEventLog log;
     Frames(300);
     EXPECT_THAT(log.lines, testing::ElementsAre("ballHitByTeam A"));
+    Frames(300);  // nothing more until it serves again
+    EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(player->IsServing());
     // The server stands left of the centre line, so the reticle went to the right.
     EXPECT_GT(AimOf(player)->GetPosition().x, AimOf(player)->RestingPoint().x + 1.0f);
     EXPECT_GT(ball->GetBallBounceTarget().x, AimPrecision::RestingX);
+}
+
+TEST_F(AutopilotTest, ServesTheFirstBallOfAMatchThatStillCountsAsInPlay) {
+    player->SetIsServing(true);
+    ball->SetIsPlaying(true);  // a new ball is in play until its first serve
+    MatchEventLog log;
+    Frames(300);
+    EXPECT_THAT(log.lines, testing::ElementsAre("ballHitByTeam A"));
 }
 
 TEST_F(AutopilotTest, WaitsBehindTheLandingPointWithTheWindowOpen) {
