@@ -58,6 +58,10 @@ void LocalPlayerAutopilot::Update() {
     serveWait_ = 0.0f;
     if (!Ball_Ref->GetIsPlaying()) {
         StopWalking();
+        if (aiming_) {  // the rally ended mid-aim: let go, as a hand would
+            aim_.Release(controls ? Stick(controls->precisionJoystickMovement) : nullptr);
+            aiming_ = false;
+        }
         return;
     }
     if (Ball_Ref->IsHitByPlayer(player->MyTeamType())) {
