@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 #include "MatchEventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/animation/SkinnedMeshRenderer.h"
@@ -227,6 +228,30 @@ TEST_F(PlayerFixture, TheBallReachingTheOpenWindowIsStruckFromTheKitchen) {
     player->transform().SetPosition({30.0f, 0.0f, -5.0f});
     Frames(3);
     EXPECT_FALSE(player->IsInKitchenArea());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerFixture, ACharacterTemplateBuildsAWorkingPlayer) {
+    engine::Template character{"Test/Characters/female_3", [](engine::GameObject& root) {
+                                   PlayerCharacterBuilder::Settings settings;
+                                   settings.characterShortCode = "female_3";
+                                   PlayerCharacterBuilder::BuildOn(root, settings);
+                               }};
+    engine::GameObject* root = engine::Instantiate(character, {31.0f, 0.0f, 3.0f});
+    auto* made = root->GetComponent<PlayerController>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPosition(), glm::vec3(31.0f, 0.0f, 3.0f));
+    EXPECT_NE(made->MyAimPrecision(), nullptr);
+    EXPECT_NE(made->MyAnimationController(), nullptr);
+    EXPECT_EQ(made->GetPlayerTextureUpdate()->CharacterShortCode(), "female_3");
+    EXPECT_EQ(made->GetBallHoldingPoint()->gameObject().name(), "BallHolder");
+    made->SetBallReference(ball);
+    ball->SetHitByPlayer(TeamType::Team_B);
+    made->ShotBall();
+    EXPECT_TRUE(made->ShotWindowOpen());
 }
 
 }  // namespace
