@@ -46,6 +46,8 @@ float Combine(float keys, float dpad, float stick) {
 
 }  // namespace
 
+float Input::GetGamepadAxis(GamepadAxis axis) { return Stick(axis); }
+
 float Input::GetAxisRaw(std::string_view axis) {
     auto& s = state();
     if (auto it = s.overrides.find(axis); it != s.overrides.end()) return it->second;

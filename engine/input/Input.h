@@ -7,7 +7,7 @@
 namespace engine {
 
 enum class KeyCode { LeftArrow, RightArrow, UpArrow, DownArrow, A, D, W, S, Return, KeypadEnter, Space, Escape, Count };
-enum class GamepadAxis { LeftX, LeftY, Count };  // -1..1, y up
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, Count };  // -1..1, y up
 enum class GamepadButton { South, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
 
 // Keyboard, gamepad and pointer state of the running game. The window feeds it from the
@@ -18,6 +18,8 @@ enum class GamepadButton { South, DpadLeft, DpadRight, DpadUp, DpadDown, Count }
 class Input {
 public:
     static float GetAxisRaw(std::string_view axis);
+    // One gamepad stick axis with the dead zone applied.
+    static float GetGamepadAxis(GamepadAxis axis);
     static bool GetKey(KeyCode key);
 
     static void SetKey(KeyCode key, bool down);

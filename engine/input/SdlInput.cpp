@@ -100,6 +100,8 @@ void SdlInput::Handle(const SDL_Event& event, glm::vec2 pixelsPerPoint) {
             float value = static_cast<float>(event.caxis.value) / 32767.0f;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::SetGamepadAxis(GamepadAxis::LeftX, value);
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::SetGamepadAxis(GamepadAxis::LeftY, -value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) Input::SetGamepadAxis(GamepadAxis::RightX, value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) Input::SetGamepadAxis(GamepadAxis::RightY, -value);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:

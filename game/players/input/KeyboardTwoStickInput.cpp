@@ -33,6 +33,7 @@ void KeyboardTwoStickInput::Awake() {
 void KeyboardTwoStickInput::Update() {
     if (!controls) return;
     glm::vec2 arrows(Axis(KeyCode::LeftArrow, KeyCode::RightArrow), Axis(KeyCode::DownArrow, KeyCode::UpArrow));
+    glm::vec2 rightStick(Input::GetGamepadAxis(engine::GamepadAxis::RightX), Input::GetGamepadAxis(engine::GamepadAxis::RightY));
     // The raw axes mix the arrows in; while they aim, only W A S D move.
     glm::vec2 move = arrows != glm::vec2(0.0f)
                          ? glm::vec2(Axis(KeyCode::A, KeyCode::D), Axis(KeyCode::S, KeyCode::W))
@@ -43,8 +44,10 @@ void KeyboardTwoStickInput::Update() {
 
     engine::ui::Joystick* aimStick = Stick(controls->precisionJoystickMovement);
     bool releaseDown = Input::GetKey(KeyCode::Space) || Input::GetAxisRaw("Submit") != 0.0f;
+    // The arrows aim on a keyboard, the right stick on a gamepad.
+    glm::vec2 aim = arrows != glm::vec2(0.0f) ? arrows : rightStick;
     if (releaseDown && !releaseWasDown_) aim_.Release(aimStick, true);
-    else if (arrows != glm::vec2(0.0f) || aim_.held()) aim_.Hold(aimStick, AtMostOne(arrows));
+    else if (aim != glm::vec2(0.0f) || aim_.held()) aim_.Hold(aimStick, AtMostOne(aim));
     releaseWasDown_ = releaseDown;
 }
 

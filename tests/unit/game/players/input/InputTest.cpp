@@ -124,6 +124,11 @@ TEST_F(InputTest, KeysAndGamepadPlayTheTwoSticks) {
     Frames(3);
     EXPECT_LT(player->GetPosition().z, start.z);
     Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.0f);
+    const float aimedX = AimOf(player)->GetPosition().x;
+    Input::SetGamepadAxis(engine::GamepadAxis::RightX, 1.0f);  // the right stick aims
+    Frames(12);
+    EXPECT_NE(AimOf(player)->GetPosition().x, aimedX);
+    Input::SetGamepadAxis(engine::GamepadAxis::RightX, 0.0f);
 
     HandBallToServer(player);
     MatchEventLog log;
