@@ -15,7 +15,10 @@ void AlertPopUp::OnEnable() {
     LeanMove();
 }
 
-void AlertPopUp::OnDisable() { LeanReset(); }
+void AlertPopUp::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
+    LeanReset();
+}
 
 void AlertPopUp::LeanMove() {
     if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);

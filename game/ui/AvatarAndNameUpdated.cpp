@@ -8,7 +8,7 @@ void AvatarAndNameUpdated::OnEnable() {
 }
 
 void AvatarAndNameUpdated::OnDisable() {
-    if (engine::Engine::Exists()) PlayerProfile::Instance()->onPlayerAvtarUpdated.Remove(this, &AvatarAndNameUpdated::UpdateAvatar);
+    if (PlayerProfile* profile = PlayerProfile::Existing()) profile->onPlayerAvtarUpdated.Remove(this, &AvatarAndNameUpdated::UpdateAvatar);
 }
 
 void AvatarAndNameUpdated::UpdateAvatar() {

@@ -29,7 +29,10 @@ void ConfirmationPopUp::OnEnable() {
     LeanMove();
 }
 
-void ConfirmationPopUp::OnDisable() { LeanReset(); }
+void ConfirmationPopUp::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
+    LeanReset();
+}
 
 void ConfirmationPopUp::LeanMove() {
     if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/ui/IAnimationScript.h"
+#include "engine/core/GameObject.h"
 #include "game/ui/Screen.h"
 
 // The match-mode screen: singles, doubles, tournament and training; the buttons bounce in.
@@ -25,5 +26,7 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override { LeanReset(); }
+    void OnDisable() override {
+        if (!gameObject().destroyed()) LeanReset();
+    }
 };

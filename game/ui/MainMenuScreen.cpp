@@ -69,6 +69,7 @@ void MainMenuScreen::OnEnable() {
 }
 
 void MainMenuScreen::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     CancelInvoke();
     LeanReset();
 }

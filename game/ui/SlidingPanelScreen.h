@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "game/ui/IAnimationScript.h"
+#include "engine/core/GameObject.h"
 #include "game/ui/Screen.h"
 
 // A screen whose panel (the animating container) drops into place with a bounce each time
@@ -16,5 +17,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override { LeanReset(); }
+    void OnDisable() override {
+        if (!gameObject().destroyed()) LeanReset();
+    }
 };

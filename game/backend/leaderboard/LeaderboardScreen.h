@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/backend/api/LeaderboardRecords.h"
 #include "game/ui/IAnimationScript.h"
+#include "engine/core/GameObject.h"
 #include "game/ui/Screen.h"
 
 class LeaderboardUI;
@@ -26,5 +27,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override { LeanReset(); }
+    void OnDisable() override {
+        if (!gameObject().destroyed()) LeanReset();
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Screen.h"
 
@@ -16,5 +17,7 @@ public:
     void UpdateUI(const std::string& name, int rank, int score);
 
 protected:
-    void OnDisable() override { gameObject().SetActive(false); }
+    void OnDisable() override {
+        if (!gameObject().destroyed()) gameObject().SetActive(false);
+    }
 };

@@ -35,6 +35,7 @@ void LoginScreen::OnEnable() {
 }
 
 void LoginScreen::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     for (engine::ui::Button* button : {appleSignInButton, facebookLoginButton, guestLoginButton}) {
         if (!button) continue;
         engine::ui::Tween::Cancel(button->gameObject());

@@ -54,6 +54,7 @@ void BuildLogin(HomeLayout& layout) {
 void BuildHome(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "HomeScreen", nullptr);
     auto* screen = AddScreen<MainMenuScreen>(layout, root, ScreensEnum::HomeScreen);
+    layout.ui->mainMenuScreen = screen;
     MenuKit::Panel("MenuPanel", root->transform(), {0.5f, 0.5f}, {560.0f, -30.0f}, {680.0f, 760.0f},
                    {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.72f}, 48.0f);
     MenuKit::Label("MenuTitle", root->transform(), {0.5f, 0.5f}, {560.0f, 290.0f}, {640.0f, 80.0f}, "MAIN MENU", 52.0f,

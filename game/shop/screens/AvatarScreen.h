@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/ui/IAnimationScript.h"
+#include "engine/core/GameObject.h"
 #include "game/ui/Screen.h"
 
 // Six profile pictures to choose from.
@@ -24,5 +25,7 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override { LeanReset(); }
+    void OnDisable() override {
+        if (!gameObject().destroyed()) LeanReset();
+    }
 };

@@ -51,6 +51,7 @@ void CharacterSelectionScreen::OnEnable() {
 }
 
 void CharacterSelectionScreen::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     SetShown(leftButton, true);
     SetShown(rightButton, true);
     SetShown(ChangeOutfitButton, true);

@@ -8,7 +8,7 @@ void CoinsTextUpdate::OnEnable() {
 }
 
 void CoinsTextUpdate::OnDisable() {
-    if (engine::Engine::Exists()) PlayerProfile::Instance()->onPlayerCoinsUpdated.Remove(this, &CoinsTextUpdate::UpdateCoins);
+    if (PlayerProfile* profile = PlayerProfile::Existing()) profile->onPlayerCoinsUpdated.Remove(this, &CoinsTextUpdate::UpdateCoins);
 }
 
 void CoinsTextUpdate::UpdateCoins() {

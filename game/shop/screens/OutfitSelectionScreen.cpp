@@ -47,6 +47,7 @@ void OutfitSelectionScreen::OnEnable() {
 }
 
 void OutfitSelectionScreen::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     if (auto* camera = PreviewCamera()) camera->StopRotate();
     LeanReset();
 }

@@ -8,7 +8,7 @@ void SelectAvatarUI::OnEnable() {
 }
 
 void SelectAvatarUI::OnDisable() {
-    if (engine::Engine::Exists()) PlayerProfile::Instance()->onPlayerAvtarUpdated.Remove(this, &SelectAvatarUI::Refresh);
+    if (PlayerProfile* profile = PlayerProfile::Existing()) profile->onPlayerAvtarUpdated.Remove(this, &SelectAvatarUI::Refresh);
 }
 
 void SelectAvatarUI::Refresh() {

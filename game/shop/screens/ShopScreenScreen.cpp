@@ -43,6 +43,7 @@ void ShopScreenScreen::OnEnable() {
 }
 
 void ShopScreenScreen::OnDisable() {
+    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     if (currentSelectedCharacter) currentSelectedCharacter->Hide();
     LeanReset();
     if (auto* camera = PreviewCamera()) camera->StopRotate();
