@@ -94,8 +94,13 @@ void HomeSceneManager::StartTournamentGame() {
     profile->SetGameType(GameType::Singles);
     profile->SetNetworkType(NetworkType::Online);
     profile->SetRoomType(RoomType::Tournament);
-    if (startTournament) startTournament();
-    else engine::Log::Error("tournaments are not part of this build");
+    if (startTournament) {
+        startTournament();
+        return;
+    }
+    // Nothing would ever hide the panel again.
+    engine::Log::Error("tournaments are not part of this build");
+    if (HomeSceneUIManager_Instance) HomeSceneUIManager_Instance->ShowhideLoadingPanel(false);
 }
 
 void HomeSceneManager::LeaveTournament() {
