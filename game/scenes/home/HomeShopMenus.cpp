@@ -33,16 +33,16 @@ void BuildCharacter(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "CharacterSelection", nullptr);
     auto* screen = AddScreen<CharacterSelectionScreen>(layout, root, ScreensEnum::CharacterSelection);
     engine::Transform& t = root->transform();
-    screen->leftButton = MenuKit::IconButton("LeftButton", t, {0.5f, 0.5f}, {-720.0f, -20.0f}, 140.0f, DrawnIcons::Back(),
+    screen->leftButton = MenuKit::IconButton("LeftButton", t, {0.5f, 0.5f}, {-560.0f, -20.0f}, 140.0f, DrawnIcons::Back(),
                                              Palette::PanelRaised);
-    screen->rightButton = MenuKit::IconButton("RightButton", t, {0.5f, 0.5f}, {120.0f, -20.0f}, 140.0f, DrawnIcons::Next(),
+    screen->rightButton = MenuKit::IconButton("RightButton", t, {0.5f, 0.5f}, {160.0f, -20.0f}, 140.0f, DrawnIcons::Next(),
                                               Palette::PanelRaised);
     auto* panel = MenuKit::Panel("CharacterPanel", t, {0.5f, 0.5f}, {580.0f, -40.0f}, {640.0f, 640.0f},
                                  {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.85f}, 48.0f);
     engine::Transform& p = panel->transform();
     MenuKit::Label("CharacterTitle", p, {0.5f, 1.0f}, {0.0f, -80.0f}, {600.0f, 90.0f}, "CHARACTERS", 60.0f, Palette::Ball);
-    MenuKit::Label("CharacterHint", p, {0.5f, 1.0f}, {0.0f, -170.0f}, {580.0f, 70.0f}, "Browse with the arrows", 36.0f,
-                   Palette::TextMuted);
+    screen->characterNameText =
+        MenuKit::Label("CharacterName", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {580.0f, 80.0f}, "", 56.0f, Palette::Text);
     screen->currencyParent = PriceTag(p, "CharacterPrice", {0.5f, 0.5f}, {0.0f, 30.0f}, "100");
     screen->PurchaseSelectSelecteButton = MenuKit::Button("PurchaseSelectButton", p, {0.5f, 0.0f}, {0.0f, 250.0f}, {500.0f, 130.0f},
                                                           "SELECT", Palette::Court);

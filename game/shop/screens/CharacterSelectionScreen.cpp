@@ -1,5 +1,7 @@
 #include "game/shop/screens/CharacterSelectionScreen.h"
 
+#include <cctype>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,15 @@
 namespace {
 void SetShown(engine::Component* part, bool shown) {
     if (part) part->gameObject().SetActive(shown);
+}
+
+// "female_2" -> "Female 2".
+std::string DisplayName(std::string code) {
+    for (char& c : code) {
+        if (c == '_') c = ' ';
+    }
+    if (!code.empty()) code[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
+    return code;
 }
 }  // namespace
 
@@ -60,6 +71,7 @@ void CharacterSelectionScreen::OnDisable() {
 
 void CharacterSelectionScreen::Refresh() {
     SetShown(ChangeOutfitButton, false);
+    if (characterNameText && currentCharacter) characterNameText->text = DisplayName(currentCharacter->characterShortCode);
     if (!currentCharacter || !currentCharacter->MyData) return;
     const CharacterData& record = *currentCharacter->MyData;
     if (record.isPurchased) {

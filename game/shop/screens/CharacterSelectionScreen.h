@@ -16,6 +16,8 @@ public:
     engine::ui::Button* ChangeOutfitButton = nullptr;
     engine::ui::Button* PurchaseSelectSelecteButton = nullptr;
     CharacterSelectionData* currentCharacter = nullptr;
+    // Optional: shows the browsed character's name ("Female 2").
+    engine::ui::Text* characterNameText = nullptr;
 
     void NextChacter();
     void PreviousCharacter();

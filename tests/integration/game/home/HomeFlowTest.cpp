@@ -163,6 +163,7 @@ TEST_F(HomeFlowTest, CharacterScreenBrowsesBuysAndSelects) {
     ASSERT_TRUE(Press("RightButton"));
     EXPECT_TRUE(UiProbe::IsShown("Preview male_2"));
     EXPECT_FALSE(UiProbe::IsShown("Preview male_1"));
+    EXPECT_EQ(Label("CharacterName"), "Male 2");
     EXPECT_EQ(Label("PurchaseSelectButton"), "PURCHASE");
     EXPECT_TRUE(UiProbe::IsShown("CharacterPrice"));
     EXPECT_FALSE(UiProbe::IsShown("ChangeOutfitButton"));
