@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameDriver.h"
+#include "TinyHttpServer.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -65,6 +66,9 @@ protected:
     }
     void Start() {
         engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(storeFile));
+        // The shared HTTP client knows its engine by address; holding the freed block keeps a
+        // new engine from landing on the address of the last one, whose frames it would wait for.
+        spacers.push_back(std::make_unique<char[]>(sizeof(engine::Engine)));
         running = std::make_unique<engine::Engine>();
         HomeScene::Register(running->scenes());
         running->scenes().Register(1, "PlayScene", [] { engine::GameObject::Create("Match")->AddComponent<StandInTrainingMatch>(); });
@@ -102,6 +106,7 @@ protected:
     engine::SettingsStore& Store() { return engine::SettingsStore::Default(); }
 
     std::filesystem::path storeFile;
+    std::vector<std::unique_ptr<char[]>> spacers;
     std::unique_ptr<engine::Engine> running;
     std::vector<std::string> opened;
     std::vector<float> music, sound;
@@ -349,6 +354,50 @@ TEST_F(HomeFlowTest, GuestLeaderboardIsOneRowAndAnswersFillOnlyTheirRows) {
     screen->ShowAnswer(few);
     EXPECT_TRUE(UiProbe::IsShown("LeaderboardRow_3"));
     EXPECT_FALSE(UiProbe::IsShown("LeaderboardRow_4"));
+}
+
+TEST_F(HomeFlowTest, SignedInPlayersSeeTheBackendsBoardLogOutOnceAndDeleteThroughTheBackend) {
+    testing_support::TinyHttpServer server(
+        200, R"({"status":true,"message":"ok","data":{"users":[{"userRank":1,"username":"ann","score":900},)"
+             R"({"userRank":2,"username":"bo","score":800},{"userRank":3,"username":"cy","score":700}],)"
+             R"("myUser":{"userRank":7,"username":"me","score":120}}})");
+    engine::Configuration::Set("backend.dev_url", server.url("/velbrook/api/"));
+    Restart();
+    SignInAsGuest();
+    Profile().SetLoginType(LoginType::SocialLogin);
+    auto requestsFor = [&](const std::string& endpoint) {
+        int count = 0;
+        for (const std::string& request : server.requests()) count += request.find("/velbrook/api/" + endpoint) != std::string::npos;
+        return count;
+    };
+
+    ASSERT_TRUE(Press("LeaderboardButton"));
+    ASSERT_TRUE(WaitShown("LeaderboardRow_3", 100000));
+    EXPECT_FALSE(UiProbe::IsShown("LeaderboardRow_4"));
+    EXPECT_FALSE(UiProbe::IsShown("GuestLoginMessageText"));
+    EXPECT_EQ(Label("MyRankText"), "Your Rank: 7");
+    EXPECT_EQ(Label("MyScoreText"), "Score: 120");
+    ASSERT_TRUE(Press("BackButton"));
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Press("SettingsButton"));
+        ASSERT_TRUE(Press("BackButton"));
+    }
+    ASSERT_TRUE(Press("SettingsButton"));
+    ASSERT_TRUE(Press("LogoutButton"));
+    ASSERT_TRUE(WaitShown("LoginScreen", 100000));
+    EXPECT_EQ(requestsFor("logout"), 1);
+    EXPECT_EQ(Profile().GetLoginType(), LoginType::None);
+
+    SignInAsGuest();
+    Profile().SetLoginType(LoginType::SocialLogin);
+    ASSERT_TRUE(Press("SettingsButton"));
+    ASSERT_TRUE(Press("DeleteProfileButton"));
+    ASSERT_TRUE(Press("YesButton"));
+    EXPECT_EQ(opened.size(), 1u);  // the page opens at once
+    ASSERT_TRUE(WaitShown("LoginScreen", 100000));
+    EXPECT_EQ(requestsFor("delete-profile"), 1);
+    EXPECT_TRUE(Store().HasKey("player_data"));  // a signed-in deletion leaves the device's guest alone
 }
 
 }  // namespace
