@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "game/ui/ScreensEnum.h"
+
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};
     app.set_version_flag("--version", std::string("pickleball ") + PICKLEBALL_VERSION);
@@ -13,6 +15,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
+    app.add_option("--screen", screen, "Open this home-scene screen at once, as a guest (HomeScreen, ShopScreen, ...)")
+        ->check([](const std::string& name) { return ParseScreensEnum(name) ? std::string() : "no screen called " + name; });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

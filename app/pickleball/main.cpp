@@ -18,6 +18,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/scenes/home/HomeScene.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -58,12 +59,8 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
-    engine.scenes().Register(0, "Home", [] {
-        auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-        camera->gameObject().SetTag("MainCamera");
-        camera->backgroundColor = {28 / 255.0f, 92 / 255.0f, 64 / 255.0f, 1.0f};
-    });
-    engine.scenes().LoadScene(0);
+    HomeScene::Register(engine.scenes());
+    engine.scenes().LoadScene(HomeScene::kIndex);
 
     using Mode = engine::FrameClock::Mode;
     engine::FrameClock clock(options.headless ? (options.realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
@@ -71,6 +68,8 @@ int main(int argc, char** argv) {
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (window && !window->PumpEvents()) break;
         engine.Frame(clock.NextFrame());
+        // After the second frame: the home scene has been built and has started.
+        if (frame == 1 && !options.screen.empty()) HomeScene::OpenScreen(*ParseScreensEnum(options.screen));
         bool last = options.frames && frame + 1 == *options.frames;
         if (last && !options.screenshot.empty()) {
             auto picture = renderer->Capture();

@@ -34,6 +34,9 @@ public:
         return instance;
     }
 
+    // The live instance, or null; never creates one (for code that runs while objects are torn down).
+    static T* Existing() { return instance; }
+
 protected:
     void Awake() override { engine::KeepFirstInstance(static_cast<T*>(this), instance); }
     void OnDestroy() override { engine::ReleaseInstance(static_cast<T*>(this), instance); }

@@ -21,7 +21,10 @@ void CharacterSelectionData::Hide() { gameObject().SetActive(false); }
 void CharacterSelectionData::SetOutfit(const std::string& code) {
     int index = CodeIndex(code, "outfit_");
     if (index < 0 || !skinMeshRenderer || index >= static_cast<int>(outfitMaterials.size())) return;
-    skinMeshRenderer->SetMaterial(outfitMaterials[static_cast<size_t>(index)]);
+    auto materials = skinMeshRenderer->materials();
+    if (materials.empty()) materials.resize(1);
+    materials[0] = outfitMaterials[static_cast<size_t>(index)];
+    skinMeshRenderer->SetMaterials(std::move(materials));
 }
 
 void CharacterSelectionData::SetSelectedOutfit() {

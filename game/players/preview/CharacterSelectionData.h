@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,7 +16,8 @@ public:
     int id = 0;
     std::string characterShortCode;
     std::string paddleShortCode;
-    engine::MeshRenderer* skinMeshRenderer = nullptr;
+    // The body; its first material is the outfit.
+    engine::SkinnedMeshRenderer* skinMeshRenderer = nullptr;
     engine::MeshRenderer* myPaddle = nullptr;
     // Entries 0, 1, 2 for the codes ending in 1, 2, 3.
     std::vector<std::shared_ptr<engine::Material>> outfitMaterials;

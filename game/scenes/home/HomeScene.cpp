@@ -1,0 +1,155 @@
+#include "game/scenes/home/HomeScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "game/backend/api/APIManager.h"
+#include "game/backend/profile/PlayerProfile.h"
+#include "game/players/preview/CameraRotationForCharacterSelectionScreen.h"
+#include "game/players/preview/CharacterPreview.h"
+#include "game/players/preview/CharacterSelectionData.h"
+#include "game/scenes/home/HomeLayout.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/ads/AdsManager.h"
+#include "game/ui/AlertPopUp.h"
+#include "game/ui/ConfirmationPopUp.h"
+#include "game/ui/DrawnIcons.h"
+#include "game/ui/HomeSceneManager.h"
+#include "game/ui/HomeSceneUIManager.h"
+#include "game/ui/LoadingPanelUI.h"
+#include "game/ui/MaterialOffsetAnimator.h"
+#include "game/ui/PixelPainter.h"
+#include "game/ui/ScreenNavigationManager.h"
+
+namespace {
+
+std::shared_ptr<engine::Texture> StripeTexture() {
+    PixelPainter painter(256, 64);
+    painter.Fill(PixelPainter::Box({0.0f, 0.0f}, {1.0f, 1.0f}), {0.10f, 0.17f, 0.30f, 1.0f});
+    for (int i = 0; i < 4; ++i) {
+        float x = static_cast<float>(i) * 0.25f;
+        painter.Fill(PixelPainter::Polygon({{x, 0.0f}, {x + 0.12f, 0.0f}, {x + 0.22f, 1.0f}, {x + 0.10f, 1.0f}}),
+                     {0.13f, 0.22f, 0.38f, 1.0f});
+    }
+    auto texture = painter.ToTexture("backdrop stripes");
+    texture->repeat = true;
+    return texture;
+}
+
+engine::MeshRenderer* Solid(const std::string& name, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+                            const glm::vec3& position) {
+    auto* object = engine::GameObject::Create(name);
+    object->transform().SetPosition(position);
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->materials = {std::move(material)};
+    return renderer;
+}
+
+// The stage the previews stand on: a court-green floor with lines and a scrolling backdrop.
+void BuildStage() {
+    auto& settings = engine::RenderSettings::Current();
+    settings.ambientLight = {0.45f, 0.47f, 0.55f};
+    auto* light = engine::GameObject::Create("Directional Light")->AddComponent<engine::Light>();
+    light->transform().SetEulerAngles({50.0f, 20.0f, 0.0f});
+    light->intensity = 0.9f;
+
+    Solid("Floor", engine::Mesh::Box({40.0f, 0.1f, 40.0f}),
+          engine::Material::Colored("floor", {0.16f, 0.55f, 0.38f, 1.0f}), {0.0f, -0.05f, 0.0f});
+    auto line = engine::Material::Colored("line", {0.95f, 0.97f, 1.0f, 1.0f});
+    Solid("Line", engine::Mesh::Box({40.0f, 0.02f, 0.08f}), line, {0.0f, 0.0f, 1.2f});
+    Solid("Line", engine::Mesh::Box({0.08f, 0.02f, 40.0f}), line, {2.6f, 0.0f, 0.0f});
+    auto backdrop = engine::Material::Colored("backdrop", glm::vec4(1.0f));
+    backdrop->texture = StripeTexture();
+    backdrop->textureScale = {8.0f, 1.0f};
+    backdrop->unlit = true;
+    Solid("Backdrop", engine::Mesh::Box({40.0f, 14.0f, 0.2f}), backdrop, {0.0f, 6.0f, 6.0f});
+    auto* scroller = engine::GameObject::Create("Backdrop Scroll")->AddComponent<MaterialOffsetAnimator>();
+    scroller->targetMaterial = backdrop;
+    scroller->offsetSpeed = 0.05f;
+}
+
+}  // namespace
+
+void HomeLayout::Add(CustomScreenNavigation::Screen* screen) { navigation->allScreens.push_back(screen); }
+
+void HomeScene::Register(engine::SceneManager& scenes) { scenes.Register(kIndex, kName, [] { Build(); }); }
+
+void HomeScene::Build() {
+    auto& running = engine::Engine::Current();
+    running.BeginConstruction();
+
+    PlayerProfile* profile = PlayerProfile::Instance();
+    if (profile->avatarSpriteList.empty()) {
+        for (int n = 1; n <= 6; ++n) profile->avatarSpriteList.push_back(DrawnIcons::Avatar(n));
+    }
+    if (!APIManager::Instance) engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
+    if (!AdsManager::Instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+
+    BuildStage();
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0.0f, 1.05f, -3.3f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0.055f, 0.095f, 0.165f, 1.0f};
+    camera->fieldOfView = 55.0f;
+    auto* previewCamera = cameraObject->AddComponent<CameraRotationForCharacterSelectionScreen>();
+
+    auto* managers = engine::GameObject::Create("HomeScene");
+    HomeLayout layout;
+    // The UI controller comes first so that its header is in place when the scene's entry point starts.
+    layout.ui = managers->AddComponent<HomeSceneUIManager>();
+    layout.navigation = managers->AddComponent<ScreenNavigationManager>();
+    layout.home = managers->AddComponent<HomeSceneManager>();
+    auto* shop = managers->AddComponent<ShopManager>();
+    layout.ui->screenNavigationManager = layout.navigation;
+    layout.home->HomeSceneUIManager_Instance = layout.ui;
+    layout.home->ShopManager_Instance = shop;
+    layout.home->outFitSelectionCamera_Instance = previewCamera;
+
+    auto* stage = engine::GameObject::Create("Previews");
+    stage->transform().SetPosition({-0.55f, 0.0f, 0.0f});
+    stage->transform().SetEulerAngles({0.0f, 200.0f, 0.0f});
+    int id = 0;
+    for (const char* code : {"male_1", "male_2", "male_3", "female_1", "female_2", "female_3"}) {
+        CharacterSelectionData* preview = CharacterPreview::Build(stage->transform(), code, id++);
+        if (!preview) continue;
+        preview->gameObject().SetActive(false);
+        shop->characterSelectionDataList.push_back(preview);
+        layout.home->characterSelectionDataList.push_back(preview);
+    }
+
+    auto* canvas = engine::GameObject::Create("HomeCanvas")->AddComponent<engine::ui::Canvas>();
+    layout.canvas = &canvas->transform();
+    BuildMenuScreens(layout);
+    BuildShopScreens(layout);
+    BuildHeader(layout);
+    layout.navigation->CurrentScreen = layout.navigation->GetScreen(ScreensEnum::SplashScreen);
+
+    auto* overlay = engine::GameObject::Create("PopUpCanvas")->AddComponent<engine::ui::Canvas>();
+    overlay->sortingOrder = 10;
+    layout.ui->ConfirmationPopup = ConfirmationPopUp::Create(overlay->transform());
+    layout.ui->AlertPopUp = AlertPopUp::Create(overlay->transform());
+    layout.ui->loadingPanelUI = LoadingPanelUI::Create(overlay->transform());
+    running.EndConstruction();
+    if (APIManager::Instance) APIManager::Instance->loadingPanel = &layout.ui->loadingPanelUI->gameObject();
+}
+
+void HomeScene::OpenScreen(ScreensEnum screen) {
+    HomeSceneManager* home = HomeSceneManager::Instance;
+    if (!home || !home->HomeSceneUIManager_Instance) return;
+    if (screen == ScreensEnum::SplashScreen) return;
+    if (screen == ScreensEnum::LoginScreen) {
+        home->HomeSceneUIManager_Instance->ShowLoginScreen();
+        return;
+    }
+    if (PlayerProfile::Instance()->GetLoginType() == LoginType::None) home->LoginWithGuest();
+    home->HomeSceneUIManager_Instance->ScreenNavigationManager()->NextScreen(screen);
+}
