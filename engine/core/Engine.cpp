@@ -10,7 +10,11 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+uint64_t NextInstanceId() {
+    static uint64_t next = 1;
+    return next++;
 }
+}  // namespace
 
 namespace detail {
 double GameTimeNow() {
@@ -21,7 +25,7 @@ double RealTimeNow() { return Engine::Current().time().unscaledTime; }
 int64_t CurrentFrame() { return Engine::Current().time().frameCount; }
 }  // namespace detail
 
-Engine::Engine() : scenes_(*this) {
+Engine::Engine() : instanceId_(NextInstanceId()), scenes_(*this) {
     assert(!current && "only one engine runs at a time");
     current = this;
 }

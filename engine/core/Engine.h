@@ -43,6 +43,8 @@ public:
 
     static Engine& Current();
     static bool Exists();
+    // Unique for every engine of the process, even one built where a previous one stood.
+    uint64_t instanceId() const { return instanceId_; }
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     void Destroy(GameObject* object);
@@ -97,6 +99,7 @@ private:
     std::vector<PhaseHandler> phaseHandlers_;
     int nextPhaseHandlerId_ = 1;
     uint64_t nextObjectId_ = 1;
+    uint64_t instanceId_;
     TimeState time_;
     SceneManager scenes_;
 };

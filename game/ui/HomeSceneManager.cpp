@@ -12,7 +12,8 @@
 #include "game/shop/ShopManager.h"
 #include "game/ui/HomeSceneUIManager.h"
 #include "game/ui/LoadingPanelUI.h"
-#include "game/ui/ProviderSignIn.h"
+#include "game/backend/providers/AppleSignInManager.h"
+#include "game/backend/providers/FacebookManager.h"
 
 namespace {
 constexpr int kPlaySceneIndex = 1;
@@ -46,11 +47,15 @@ void HomeSceneManager::LoginWithGuest() {
     if (HomeSceneUIManager_Instance) HomeSceneUIManager_Instance->ShowHomeScreen();
 }
 
-void HomeSceneManager::LoginWithFacebook() { ProviderSignIn::Facebook(); }
+void HomeSceneManager::LoginWithFacebook() {
+    if (FacebookManager_Instance) FacebookManager_Instance->FBLogin();
+    else engine::Log::Warning("Facebook sign-in is not in this scene");
+}
 
 void HomeSceneManager::AppleSignin() {
     PlayerProfile::Instance()->SetLoginType(LoginType::SocialLogin);
-    ProviderSignIn::Apple();
+    if (AppleSignInManager::Instance) AppleSignInManager::Instance->LoginToApple();
+    else engine::Log::Warning("Sign in with Apple is not in this game");
 }
 
 void HomeSceneManager::StartTrainingRoomGame() {

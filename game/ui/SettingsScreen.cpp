@@ -8,7 +8,8 @@
 #include "game/ui/HomeSceneManager.h"
 #include "game/ui/HomeSceneUIManager.h"
 #include "game/ui/MenuSound.h"
-#include "game/ui/ProviderSignIn.h"
+#include "game/backend/providers/FacebookManager.h"
+#include "game/ui/HomeSceneManager.h"
 
 namespace {
 HomeSceneUIManager* Ui() { return HomeSceneManager::Instance ? HomeSceneManager::Instance->HomeSceneUIManager_Instance : nullptr; }
@@ -24,7 +25,12 @@ float StoredVolume(const char* key) {
 void SettingsScreen::Start() {
     if (musicSlider) musicSlider->onValueChanged.AddListener([this](float) { OnMusicValuechange(); });
     if (soundSlider) soundSlider->onValueChanged.AddListener([this](float) { OnSoundValuechange(); });
-    if (connectFacebookButton) connectFacebookButton->onClick.AddListener([] { ProviderSignIn::LinkFacebook(); });
+    if (connectFacebookButton) {
+        connectFacebookButton->onClick.AddListener([] {
+            if (HomeSceneManager::Instance && HomeSceneManager::Instance->FacebookManager_Instance)
+                HomeSceneManager::Instance->FacebookManager_Instance->SocialLogin_LinkAccount();
+        });
+    }
     if (logoutButton) logoutButton->onClick.AddListener([this] { Logout(); });
     if (deleteProfileButton) {
         deleteProfileButton->onClick.AddListener([this] {

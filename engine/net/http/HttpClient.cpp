@@ -64,7 +64,8 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    if (attached_ && Engine::Exists()) attached_->RemovePhaseHandler(phaseHandler_);
+    if (attachedEngine_ && Engine::Exists() && Engine::Current().instanceId() == attachedEngine_)
+        Engine::Current().RemovePhaseHandler(phaseHandler_);
     CancelAll();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
@@ -75,8 +76,9 @@ HttpClient& HttpClient::Shared() {
 }
 
 void HttpClient::AttachTo(Engine& engine) {
-    if (attached_ == &engine) return;
-    attached_ = &engine;
+    // Compared by id: a later engine may be built where an earlier one was freed.
+    if (attachedEngine_ == engine.instanceId()) return;
+    attachedEngine_ = engine.instanceId();
     phaseHandler_ = engine.AddPhaseHandler(FramePhase::NetworkDispatch, [this] { Poll(); });
 }
 

@@ -44,7 +44,7 @@ private:
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
     int phaseHandler_ = 0;
-    Engine* attached_ = nullptr;
+    uint64_t attachedEngine_ = 0;
 };
 
 }  // namespace engine::net

@@ -11,6 +11,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "game/backend/api/APIManager.h"
+#include "game/backend/providers/AppleSignInManager.h"
+#include "game/backend/providers/FacebookManager.h"
 #include "game/backend/profile/PlayerProfile.h"
 #include "game/players/preview/CameraRotationForCharacterSelectionScreen.h"
 #include "game/players/preview/CharacterPreview.h"
@@ -109,6 +111,14 @@ void HomeScene::Build() {
     layout.navigation = managers->AddComponent<ScreenNavigationManager>();
     layout.home = managers->AddComponent<HomeSceneManager>();
     auto* shop = managers->AddComponent<ShopManager>();
+    auto* facebook = managers->AddComponent<FacebookManager>();
+    layout.home->FacebookManager_Instance = facebook;
+    if (!AppleSignInManager::Instance) engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
+    auto showHomeScreen = [] {
+        if (HomeSceneManager::Instance && HomeSceneManager::Instance->HomeSceneUIManager_Instance)
+            HomeSceneManager::Instance->HomeSceneUIManager_Instance->ShowHomeScreen();
+    };
+    facebook->showHomeScreen = showHomeScreen;
     layout.ui->screenNavigationManager = layout.navigation;
     layout.home->HomeSceneUIManager_Instance = layout.ui;
     layout.home->ShopManager_Instance = shop;
@@ -140,6 +150,10 @@ void HomeScene::Build() {
     layout.ui->loadingPanelUI = LoadingPanelUI::Create(overlay->transform());
     running.EndConstruction();
     if (APIManager::Instance) APIManager::Instance->loadingPanel = &layout.ui->loadingPanelUI->gameObject();
+    if (AppleSignInManager::Instance) {
+        AppleSignInManager::Instance->showHomeScreen = showHomeScreen;
+        AppleSignInManager::Instance->reloadFirstScene = [] { engine::Engine::Current().scenes().LoadScene(0); };
+    }
 }
 
 void HomeScene::OpenScreen(ScreensEnum screen) {

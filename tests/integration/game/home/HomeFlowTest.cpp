@@ -66,9 +66,6 @@ protected:
     }
     void Start() {
         engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(storeFile));
-        // The shared HTTP client knows its engine by address; holding the freed block keeps a
-        // new engine from landing on the address of the last one, whose frames it would wait for.
-        spacers.push_back(std::make_unique<char[]>(sizeof(engine::Engine)));
         running = std::make_unique<engine::Engine>();
         HomeScene::Register(running->scenes());
         running->scenes().Register(1, "PlayScene", [] { engine::GameObject::Create("Match")->AddComponent<StandInTrainingMatch>(); });
@@ -106,7 +103,6 @@ protected:
     engine::SettingsStore& Store() { return engine::SettingsStore::Default(); }
 
     std::filesystem::path storeFile;
-    std::vector<std::unique_ptr<char[]>> spacers;
     std::unique_ptr<engine::Engine> running;
     std::vector<std::string> opened;
     std::vector<float> music, sound;
