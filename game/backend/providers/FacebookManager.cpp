@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/backend/api/APIManager.h"
 #include "game/backend/profile/PlayerProfile.h"
+#include "game/backend/providers/AppleSignInManager.h"
 #include "game/shop/ShopManager.h"
 
 namespace {
@@ -110,6 +111,7 @@ void FacebookManager::OnLoginAnswer(const SocialLoginResponse& response, bool li
     PlayerProfile* profile = PlayerProfile::Instance();
     profile->SetPlayerData(*response.data->user);
     profile->SetLoginType(LoginType::SocialLogin);
+    if (AppleSignInManager::Instance) AppleSignInManager::Instance->signedInWithApple = false;
     if (ShopManager* shop = engine::FindObjectOfType<ShopManager>(true)) shop->LoadData();
     profile->LoadData();
     if (linking) profile->onPlayerAvtarUpdated.Raise();

@@ -5,6 +5,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/backend/api/APIManager.h"
 #include "game/backend/profile/PlayerProfile.h"
+#include "game/backend/providers/AppleSignInManager.h"
 #include "game/match/ConstantKeys.h"
 #include "game/ui/HomeSceneManager.h"
 #include "game/ui/HomeSceneUIManager.h"
@@ -27,6 +28,11 @@ void AccountDeletion::DeleteAccount() {
     } else if (APIManager::Instance) {
         APIManager::Instance->DeleteUserData_Call(0, [](const LeaderboardResponse& response) {
             if (!response.status) return;
+            // A deleted Apple account also gives up the app's Apple credentials.
+            if (AppleSignInManager::Instance && AppleSignInManager::Instance->signedInWithApple && APIManager::Instance) {
+                APIManager::Instance->RevokeToken_Call();
+                AppleSignInManager::Instance->signedInWithApple = false;
+            }
             PlayerProfile::Instance()->SetLoginType(LoginType::None);
             ShowLogin();
         });

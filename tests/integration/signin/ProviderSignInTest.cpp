@@ -13,6 +13,8 @@
 #include "game/backend/providers/AppleSignInManager.h"
 #include "game/backend/providers/FacebookClient.h"
 #include "game/backend/providers/FacebookManager.h"
+#include "game/backend/signin/AccountDeletion.h"
+#include "engine/core/WebPage.h"
 #include "game/shop/ShopManager.h"
 
 namespace {
@@ -24,6 +26,7 @@ protected:
         engine::Configuration::Set("backend.dev_url", backend.url() + "/velbrook/api/");
         engine::Configuration::Set("providers.url", backend.url() + "/providers");
         engine::Configuration::Set("signin.email_suffix", "@players.test");
+        engine::Configuration::Set("apple.revoke_url", backend.url() + "/providers/apple/auth/revoke");
         engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
         FacebookClient::Shared().Reset();
         api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
@@ -97,6 +100,31 @@ TEST_F(ProviderSignInTest, AppleNameComesOnlyWithTheFirstSignInAndIsKept) {
     apple->LoginToApple();
     ASSERT_TRUE(RunUntil([&] { return homes == 3; }));
     EXPECT_EQ(profile->GetPlayerName(), "Bea");
+}
+
+TEST_F(ProviderSignInTest, DeletingAnAppleAccountRemovesItOnTheBackendAndRevokesTheCredentials) {
+    auto* apple = engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
+    bool home = false;
+    apple->showHomeScreen = [&] { home = true; };
+    engine::Configuration::Set("apple.identity", "000333.leaving.0003:Cy");
+    apple->LoginToApple();
+    ASSERT_TRUE(RunUntil([&] { return home; }));
+    std::string opened;
+    engine::WebPage::SetOpener([&](const std::string& url) {
+        opened = url;
+        return true;
+    });
+    engine::LogCapture log;
+    AccountDeletion::DeleteAccount();
+    EXPECT_NE(opened.find("/velbrook/account-deletion"), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return profile->LoginType == LoginType::None && log.Contains("Response: "); }));
+    EXPECT_FALSE(apple->signedInWithApple);
+
+    std::optional<std::string> answer;
+    api->GetData("get-profile", nullptr, [&](const std::string& body) { answer = body; });
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    EXPECT_NE(answer->find("\"status\":false"), std::string::npos);  // the token went with the account
+    engine::WebPage::SetOpener(nullptr);
 }
 
 TEST_F(ProviderSignInTest, FacebookBeforeInitialisationChangesNothing) {
