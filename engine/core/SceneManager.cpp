@@ -74,7 +74,9 @@ void SceneManager::ApplyPendingLoad() {
     if (pending_ < 0) return;
     int index = pending_;
     pending_ = -1;
+    // Destroying a root takes its children with it, so each entry is checked before it is read.
     for (GameObject* object : engine_.Objects()) {
+        if (!engine_.IsAlive(object)) continue;
         if (!object->transform().parent() && !object->keptAcrossScenes()) engine_.DestroyImmediate(object);
     }
     active_ = SceneInfo{index, scenes_[index].name};

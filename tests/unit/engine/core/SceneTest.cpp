@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         engine.scenes().Register(0, "home", [] {
             GameObject::Create("manager")->AddComponent<Manager>();
-            GameObject::Create("home-only");
+            // A child goes with its root when the scene is unloaded.
+            GameObject::Create("home-child", &GameObject::Create("home-only")->transform());
         });
         engine.scenes().Register(1, "play", [] {
             GameObject::Create("manager")->AddComponent<Manager>();
@@ -77,6 +78,7 @@ TEST_F(SceneTest, LoadsApplyAtEndOfFrameAndPersistentManagerSurvivesOnce) {
     EXPECT_TRUE(operation->isDone());
     EXPECT_EQ(engine.scenes().activeScene().name, "play");
     EXPECT_EQ(Count("home-only"), 0);
+    EXPECT_EQ(Count("home-child"), 0);
     EXPECT_EQ(Count("play-only"), 1);
     // The play scene's copy removes itself at the end of the next frame.
     testing_support::RunFrames(engine, 1);
