@@ -33,6 +33,5 @@ void UIManager::ShowServeMessage() {
 }
 
 void UIManager::ShowFoulText(const std::string& foulMessage, bool showText) {
-    FoulText.text = foulMessage;
-    FoulText.visible = showText;
+    FoulText.Set(foulMessage, showText);
 }
