@@ -1,0 +1,35 @@
+#include "game/match/ball/BallBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/match/ConstantKeys.h"
+#include "game/match/DebugLogMessages.h"
+#include "game/match/DetectCollision.h"
+#include "game/match/DetectTrigger.h"
+#include "game/match/ball/Ball.h"
+
+Ball* BallBuilder::Build(const Settings& settings, const std::string& name, engine::Transform* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->SetTag(ConstantKeys::BALL_TAG);
+    object->transform().SetPosition(settings.initialPosition);
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->SetMass(settings.mass);
+    body->SetDrag(settings.drag);
+    body->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    auto* sphere = object->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(settings.radius);
+    sphere->SetBounciness(settings.bounciness);
+    sphere->SetBounceCombine(engine::PhysicsCombine::Maximum);
+    sphere->SetFriction(settings.friction);
+    auto* logger = object->AddComponent<DebugLogMessages>();
+    logger->showLogMessages = settings.showLogMessages;
+    object->AddComponent<DetectTrigger>();
+    object->AddComponent<DetectCollision>();
+    Ball* ball = object->AddComponent<Ball>();
+    ball->rigidBody = body;
+    ball->sphereCollider = sphere;
+    ball->debugLogMessages = logger;
+    ball->initialPosition = settings.initialPosition;
+    return ball;
+}
