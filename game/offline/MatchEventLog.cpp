@@ -9,6 +9,7 @@
 #include "game/match/IBall.h"
 #include "game/match/IGameSettings.h"
 #include "game/match/IPlayerController.h"
+#include "game/match/ball/Ball.h"
 #include "game/match/gameover/MatchResult.h"
 #include "game/offline/EventLogFile.h"
 
@@ -98,12 +99,6 @@ void MatchEventLog::WritePlayers() {
 }
 
 void MatchEventLog::FlushPending() {
-    if (shotPending_ && ball_) {
-        shotPending_ = false;
-        pendingShot_["velocity"] = Point(ball_->GetVelocity());
-        pendingShot_["bounceTarget"] = Point(ball_->GetBallBounceTarget());
-        Write(pendingShot_);
-    }
     if (playersPending_) {
         playersPending_ = false;
         WritePlayers();
@@ -128,15 +123,15 @@ void MatchEventLog::OnEnable() {
     using E = EventManager;
     Subscribe(E::resetPlayer, plain(E::resetPlayer.name()));
     Subscribe(E::ballHitByTeam, team(E::ballHitByTeam.name()));
-    Subscribe(E::ballHitByTeam, [this](TeamType t) { OnBallHit(t); });
+    // The shot leaves from where the ball was when it was hit.
+    Subscribe(E::ballHitByTeam, [this](TeamType) {
+        if (ball_) shotFrom_ = ball_->GetPosition();
+    });
     Subscribe(E::setPlayerPositionOnStartRally, [this](TeamType t, glm::vec3 a, glm::vec3 b) { OnServePositions(t, a, b); });
     Subscribe(E::onBallMissed, team(E::onBallMissed.name()));
     Subscribe(E::onBallOutSide, team(E::onBallOutSide.name()));
     Subscribe(E::onKitchenAreaVolleyFoul, team(E::onKitchenAreaVolleyFoul.name()));
-    Subscribe(E::onCheckTwoBounceRule, [this] {
-        Write(Begin(E::onCheckTwoBounceRule.name()));
-        OnGround();
-    });
+    Subscribe(E::onCheckTwoBounceRule, plain(E::onCheckTwoBounceRule.name()));
     Subscribe(E::onTwoBounceRuleStart, [this] { OnTwoBounceStart(); });
     Subscribe(E::onTwoBounceRuleEnd, [this] { OnTwoBounceEnd(); });
     Subscribe(E::onBallMidWayDetected, plain(E::onBallMidWayDetected.name()));
@@ -166,7 +161,11 @@ void MatchEventLog::OnEnable() {
         line["maxPlayers"] = maxPlayers;
         Write(line);
     });
-    Subscribe(E::onSettingCamera, team(E::onSettingCamera.name()));
+    Subscribe(E::onSettingCamera, [this](TeamType t, engine::Transform*) {
+        Line line = Begin(E::onSettingCamera.name());
+        line["team"] = Int(t);
+        Write(line);
+    });
     Subscribe(E::onPlayerInstantiated, [this](IPlayerController* player) {
         Line line = Begin(E::onPlayerInstantiated.name());
         if (player) line["team"] = Int(player->MyTeamType());
@@ -181,32 +180,39 @@ void MatchEventLog::OnEnable() {
 
 void MatchEventLog::OnDisable() {
     FlushPending();
+    alive_ = std::make_shared<bool>(true);
+    ball_ = nullptr;
     for (auto& unsubscribe : unsubscribe_) unsubscribe();
     unsubscribe_.clear();
 }
 
-void MatchEventLog::OnBallInstantiated(IBall* ball) { ball_ = ball; }
-
-void MatchEventLog::OnBallHit(TeamType team) {
-    if (!ball_) return;
-    FlushPending();
-    // The hit is announced before the ball is launched: velocity and landing point are
-    // read once the shot has been made.
-    pendingShot_ = Begin("shot");
-    pendingShot_["team"] = Int(team);
-    pendingShot_["from"] = Point(ball_->GetPosition());
-    glm::vec3 target = ball_->GetPosition();
-    for (IPlayerController* p : Players())
-        if (p->MyTeamType() == team && p->MyAimPrecision()) target = AimTarget(p);
-    pendingShot_["target"] = Point(target);
-    shotPending_ = true;
+void MatchEventLog::OnBallInstantiated(IBall* ball) {
+    auto* concrete = dynamic_cast<Ball*>(ball);
+    if (!concrete || concrete == ball_) return;
+    ball_ = concrete;
+    std::weak_ptr<bool> alive = alive_;
+    concrete->shotObservers.push_back([this, alive](const Ball& b, const glm::vec3& target) {
+        if (alive.lock()) OnShot(b, target);
+    });
+    concrete->groundObservers.push_back([this, alive](const Ball& b) {
+        if (alive.lock()) OnGround(b);
+    });
 }
 
-void MatchEventLog::OnGround() {
-    if (!ball_) return;
+void MatchEventLog::OnShot(const Ball& ball, const glm::vec3& target) {
+    Line line = Begin("shot");
+    line["team"] = Int(ball.GetHitByPlayer());
+    line["from"] = Point(shotFrom_);
+    line["target"] = Point(target);
+    line["velocity"] = Point(ball.GetVelocity());
+    line["bounceTarget"] = Point(ball.GetBallBounceTarget());
+    Write(line);
+}
+
+void MatchEventLog::OnGround(const Ball& ball) {
     Line line = Begin("ground");
-    line["position"] = Point(ball_->GetPosition());
-    line["bounceCount"] = ball_->BounceCount();
+    line["position"] = Point(ball.GetPosition());
+    line["bounceCount"] = ball.BounceCount();
     Write(line);
 }
 

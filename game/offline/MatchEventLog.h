@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/match/TeamType.h"
 
 class GameEngine;
+class Ball;
 class IBall;
 class IPlayerController;
 struct MatchResult;
@@ -42,8 +44,8 @@ private:
     std::vector<IPlayerController*> Players() const;
 
     void OnBallInstantiated(IBall* ball);
-    void OnBallHit(TeamType team);
-    void OnGround();
+    void OnShot(const Ball& ball, const glm::vec3& target);
+    void OnGround(const Ball& ball);
     void OnServePositions(TeamType team, glm::vec3 serverOrReceiver, glm::vec3 other);
     void OnTwoBounceStart();
     void OnTwoBounceEnd();
@@ -52,9 +54,10 @@ private:
     double sceneStart_ = 0.0;
     bool courtWritten_ = false;
     bool playersPending_ = false;
-    bool shotPending_ = false;
-    Line pendingShot_;
-    IBall* ball_ = nullptr;
+    glm::vec3 shotFrom_{0.0f};
+    Ball* ball_ = nullptr;
+    // Replaced when the log is disabled, so observers left on the ball fall silent.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     template <class... Args, class Fn>
     void Subscribe(HubEvent<Args...>& event, Fn handler) {
         auto id = event.Add(typename HubEvent<Args...>::Handler(std::move(handler)));
