@@ -1,0 +1,41 @@
+#include "game/ui/AlertPopUp.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Tween.h"
+#include "game/ui/MenuKit.h"
+#include "game/ui/Palette.h"
+#include "game/ui/PopUpStyle.h"
+
+void AlertPopUp::Start() {
+    if (ConfirmButton) ConfirmButton->onClick.AddListener([this] { PopUp::HidePopup(); });
+}
+
+void AlertPopUp::OnEnable() {
+    if (animatingContainer) animatingContainerInitialPosition = animatingContainer->transform().localPosition();
+    LeanMove();
+}
+
+void AlertPopUp::OnDisable() { LeanReset(); }
+
+void AlertPopUp::LeanMove() {
+    if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);
+}
+
+void AlertPopUp::LeanReset() {
+    engine::ui::Tween::CancelAll();
+    StopAllTasks();
+    if (animatingContainer) animatingContainer->transform().SetLocalPosition(animatingContainerInitialPosition);
+    HidePopup();
+}
+
+AlertPopUp* AlertPopUp::Create(engine::Transform& canvas) {
+    PopUpParts parts = BuildPopUpParts("AlertPopUp", canvas);
+    auto* popup = parts.root->AddComponent<AlertPopUp>();
+    popup->titleText = parts.title;
+    popup->messageText = parts.message;
+    popup->animatingContainer = parts.container;
+    popup->ConfirmButton = MenuKit::Button("ConfirmButton", parts.container->transform(), {0.5f, 0.0f}, {0.0f, 100.0f},
+                                           {380.0f, 120.0f}, "OK", Palette::Court);
+    popup->closeButtonText = MenuKit::LabelOf(*popup->ConfirmButton);
+    return popup;
+}

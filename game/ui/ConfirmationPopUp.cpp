@@ -1,0 +1,57 @@
+#include "game/ui/ConfirmationPopUp.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Tween.h"
+#include "game/ui/MenuKit.h"
+#include "game/ui/MenuSound.h"
+#include "game/ui/Palette.h"
+#include "game/ui/PopUpStyle.h"
+
+void ConfirmationPopUp::Start() {
+    if (NoButton) {
+        NoButton->onClick.AddListener([this] {
+            LeanReset();
+            InvokeCancel();
+            MenuSound::PlayButtonTap();
+        });
+    }
+    if (YesButton) {
+        YesButton->onClick.AddListener([this] {
+            LeanReset();
+            InvokeConfirm();
+            MenuSound::PlayButtonTap();
+        });
+    }
+}
+
+void ConfirmationPopUp::OnEnable() {
+    if (animatingContainer) animatingContainerInitialPosition = animatingContainer->transform().localPosition();
+    LeanMove();
+}
+
+void ConfirmationPopUp::OnDisable() { LeanReset(); }
+
+void ConfirmationPopUp::LeanMove() {
+    if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);
+}
+
+void ConfirmationPopUp::LeanReset() {
+    engine::ui::Tween::CancelAll();
+    StopAllTasks();
+    if (animatingContainer) animatingContainer->transform().SetLocalPosition(animatingContainerInitialPosition);
+    HidePopup();
+}
+
+ConfirmationPopUp* ConfirmationPopUp::Create(engine::Transform& canvas) {
+    PopUpParts parts = BuildPopUpParts("ConfirmationPopUp", canvas);
+    auto* popup = parts.root->AddComponent<ConfirmationPopUp>();
+    popup->titleText = parts.title;
+    popup->messageText = parts.message;
+    popup->animatingContainer = parts.container;
+    popup->NoButton = MenuKit::Button("NoButton", parts.container->transform(), {0.5f, 0.0f}, {-220.0f, 100.0f},
+                                      {360.0f, 120.0f}, "NO", Palette::Coral);
+    popup->YesButton = MenuKit::Button("YesButton", parts.container->transform(), {0.5f, 0.0f}, {220.0f, 100.0f},
+                                       {360.0f, 120.0f}, "YES", Palette::Court);
+    popup->closeButtonText = MenuKit::LabelOf(*popup->NoButton);
+    return popup;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+class GameObject;
+}
+
+// Drives the menus from outside as a player would, for tests and headless runs: presses a
+// button found by its object's name and reads a label found by its object's name. Only
+// objects shown on screen count.
+class UiProbe {
+public:
+    // The shown object of that name, or null.
+    static engine::GameObject* Find(std::string_view name);
+    static bool IsShown(std::string_view name) { return Find(name) != nullptr; }
+    // Taps the middle of the shown, pressable button of that name with an injected finger and
+    // runs the frames the press and release take. False when there is no such button or
+    // something else covers its middle.
+    static bool Press(engine::Engine& engine, std::string_view name);
+    // The text of the label of that name (or of the first label inside it).
+    static std::optional<std::string> Label(std::string_view name);
+};
