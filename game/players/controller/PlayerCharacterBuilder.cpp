@@ -1,0 +1,103 @@
+#include "game/players/controller/PlayerCharacterBuilder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/match/ConstantKeys.h"
+#include "game/match/DebugLogMessages.h"
+#include "game/match/DetectCollision.h"
+#include "game/match/DetectTrigger.h"
+#include "game/match/aim/AimPrecision.h"
+#include "game/players/animation/PlayerAnimation.h"
+#include "game/players/appearance/PlayerTextureUpdate.h"
+#include "game/players/controller/ParentTriggerRelay.h"
+#include "game/players/controller/PlayerController.h"
+#include "game/players/controller/PlayerFeets.h"
+#include "game/players/models/CharacterModel.h"
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name, const glm::vec3& localPosition) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->transform().SetLocalPosition(localPosition);
+    return child;
+}
+
+engine::BoxCollider* TriggerBox(engine::GameObject& object, const glm::vec3& size, const glm::vec3& centre) {
+    auto* box = object.AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(centre);
+    box->SetIsTrigger(true);
+    return box;
+}
+
+}  // namespace
+
+PlayerController* PlayerCharacterBuilder::Build(const Settings& settings, engine::Transform* parent) {
+    engine::Engine::Current().BeginConstruction();
+    engine::GameObject* root = engine::GameObject::Create(
+        settings.name.empty() ? "Player_" + settings.characterShortCode : settings.name, parent);
+    root->SetTag(ConstantKeys::PLAYER_TAG);
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* capsule = root->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(settings.bodyRadius);
+    capsule->SetHeight(settings.bodyHeight);
+    capsule->SetCenter({0.0f, settings.bodyHeight / 2.0f, 0.0f});
+    root->AddComponent<DetectCollision>();
+    CharacterModel* model = CharacterModel::Build(*root, settings.characterShortCode);
+
+    engine::GameObject* shotWindow = Child(*root, "ShotWindow", glm::vec3(0.0f));
+    TriggerBox(*shotWindow, settings.shotWindowSize, settings.shotWindowCentre);
+    shotWindow->AddComponent<ParentTriggerRelay>();
+    shotWindow->SetActive(false);
+
+    engine::GameObject* feet = Child(*root, "Feet", glm::vec3(0.0f));
+    TriggerBox(*feet, settings.feetSize, {0.0f, settings.feetSize.y / 2.0f, 0.0f});
+    feet->AddComponent<DetectTrigger>();
+    feet->AddComponent<PlayerFeets>();
+    feet->SetActive(false);
+
+    engine::GameObject* serve = Child(*root, "ServePosition", settings.servePoint);
+    engine::GameObject* cameraTarget = Child(*root, "CameraTarget", settings.cameraTargetPoint);
+    engine::GameObject* marker = Child(*root, "PlayerMarker", {0.0f, 0.01f, 0.0f});
+
+    engine::GameObject* reticle = Child(*root, "AimPrecision", settings.reticleOffset);
+    auto* aim = reticle->AddComponent<AimPrecision>();
+    aim->speed = settings.reticleSpeed;
+    aim->max_X_Point = settings.reticleMaxX;
+    aim->max_Z_Point = settings.reticleMaxZ;
+    auto* reticleMesh = reticle->AddComponent<engine::MeshRenderer>();
+    reticleMesh->mesh = engine::Mesh::Cylinder(0.3f, 0.02f);
+    reticleMesh->SetMaterial(engine::Material::Colored("Reticle", {1.0f, 0.85f, 0.1f, 1.0f}));
+
+    auto* animation = root->AddComponent<PlayerAnimation>();
+    if (model) animation->animator = model->animator();
+    auto* logger = root->AddComponent<DebugLogMessages>();
+    animation->debuggLogMessages = logger;
+    auto* appearance = root->AddComponent<PlayerTextureUpdate>();
+    appearance->SetCharacterShortCode(settings.characterShortCode);
+
+    auto* controller = root->AddComponent<PlayerController>();
+    controller->AutoMoveTowradsBall = settings.autoMoveTowardsBall;
+    controller->shotForce = settings.shotForce;
+    controller->cameraTarget = &cameraTarget->transform();
+    controller->servePosition = &serve->transform();
+    controller->playerShotColliders = shotWindow;
+    controller->ballHolderPoint = model ? model->ballHolder() : &serve->transform();
+    controller->playerFeet = feet;
+    controller->playerMarker = marker;
+    controller->debuggLogMessages = logger;
+    controller->playerTextureUpdate = appearance;
+    controller->AimPrecision = aim;
+    controller->PlayerAnimator = animation;
+    controller->playerStateData.shortCode = settings.characterShortCode;
+    engine::Engine::Current().EndConstruction();
+    return controller;
+}
