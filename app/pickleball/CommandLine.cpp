@@ -13,6 +13,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
+    app.add_option("--mode", mode, "Start a match at once: \"training\" plays the bot as a guest")
+        ->check(CLI::IsMember({"training"}));
+    app.add_flag("--autoplay", autoplay, "The autopilot plays the local player and presses its buttons");
+    app.add_option("--matches", matches, "Exit after this many finished matches")->check(CLI::PositiveNumber);
+    app.add_option("--event-log", eventLog, "Write every match event to this file, one JSON object a line");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -23,5 +28,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         return 2;
     }
     if (!screenshot.empty() && !frames) frames = 60;
+    if ((autoplay || matches) && mode.empty()) {
+        std::fprintf(stderr, "pickleball: --autoplay and --matches need --mode training\n");
+        return 2;
+    }
     return std::nullopt;
 }

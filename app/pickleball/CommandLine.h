@@ -12,6 +12,10 @@ struct CommandLine {
     std::string configFile;
     std::optional<int64_t> frames;
     std::string screenshot;  // PNG written after the last frame
+    std::string mode;        // "training": an offline match at once, as a guest
+    bool autoplay = false;   // the local player and its buttons under the autopilot
+    std::optional<int> matches;  // exit 0 after this many finished matches
+    std::string eventLog;    // match log, one JSON object a line
 
     // Parses argv; returns an exit code when the program should stop (help, version, bad flags).
     std::optional<int> Parse(int argc, char** argv);

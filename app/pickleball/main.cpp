@@ -3,6 +3,7 @@
 #include <random>
 
 #include "CommandLine.h"
+#include "TrainingSession.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/offline/EventLogFile.h"
+#include "game/scenes/play/PlayScene.h"
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -63,7 +66,24 @@ int main(int argc, char** argv) {
         camera->gameObject().SetTag("MainCamera");
         camera->backgroundColor = {28 / 255.0f, 92 / 255.0f, 64 / 255.0f, 1.0f};
     });
+    PlayScene::Register(engine.scenes());
     engine.scenes().LoadScene(0);
+
+    if (!options.eventLog.empty()) {
+        std::string error;
+        if (!EventLogFile::Open(options.eventLog, error)) {
+            std::fprintf(stderr, "pickleball: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    TrainingSession* session = nullptr;
+    if (options.mode == "training") {
+        session = engine::GameObject::Create("TrainingSession")->AddComponent<TrainingSession>();
+        session->autoplay = options.autoplay;
+        session->matchesWanted = options.matches.value_or(0);
+        TrainingSession::SignInAsGuest();
+        TrainingSession::StartTraining();
+    }
 
     using Mode = engine::FrameClock::Mode;
     engine::FrameClock clock(options.headless ? (options.realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
@@ -80,7 +100,9 @@ int main(int argc, char** argv) {
             }
         }
         if (window) window->SwapBuffers();
+        if (session && session->finished()) break;
     }
+    EventLogFile::Close();
     engine::AudioDevice::Close();
     return exitCode;
 }

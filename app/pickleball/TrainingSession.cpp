@@ -1,0 +1,81 @@
+#include "TrainingSession.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/backend/profile/PlayerProfile.h"
+#include "game/match/gameover/GameOverScreen.h"
+#include "game/match/gameover/MatchResult.h"
+#include "game/scenes/play/PlayScene.h"
+#include "game/shop/ShopManager.h"
+
+namespace {
+constexpr int HomeSceneIndex = 0;
+constexpr int AutopilotPointer = 7;
+// How long the autopilot looks at the result before it presses the home button (game seconds).
+constexpr float ResultViewSeconds = 2.0f;
+}  // namespace
+
+void TrainingSession::SignInAsGuest() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    profile->SetLoginType(LoginType::GuestLogin);
+    engine::GameObject* shopObject = engine::GameObject::Create("ShopManager");
+    shopObject->AddComponent<ShopManager>()->LoadData();
+    profile->LoadData();
+    engine::Engine::Current().Destroy(shopObject);
+}
+
+void TrainingSession::StartTraining() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    profile->SetGameType(GameType::Singles);
+    profile->SetNetworkType(NetworkType::Offline);
+    profile->SetRoomType(RoomType::Normal);
+    engine::Engine::Current().scenes().LoadScene(PlayScene::Index);
+}
+
+void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
+
+void TrainingSession::OnEnable() {
+    MatchResults::onResultBooked.Add(this, &TrainingSession::OnResult);
+    loadedHandler_ = engine::Engine::Current().scenes().AddLoadedHandler(
+        [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
+}
+
+void TrainingSession::OnDisable() {
+    MatchResults::onResultBooked.Remove(this, &TrainingSession::OnResult);
+    engine::Engine::Current().scenes().RemoveLoadedHandler(loadedHandler_);
+}
+
+void TrainingSession::OnDestroy() {}
+
+void TrainingSession::OnResult(const MatchResult&) {
+    ++matchesPlayed;
+    engine::Log::Info("match " + std::to_string(matchesPlayed) + " finished");
+    if (autoplay) StartTask(PressHomeButton());
+}
+
+void TrainingSession::OnSceneLoaded(int buildIndex) {
+    if (buildIndex != HomeSceneIndex) return;
+    if (matchesWanted > 0 && matchesPlayed >= matchesWanted) {
+        finished_ = true;
+        return;
+    }
+    if (autoplay && matchesPlayed > 0) StartTraining();
+}
+
+engine::Task TrainingSession::PressHomeButton() {
+    co_await engine::WaitForSeconds{ResultViewSeconds};
+    auto* screen = engine::FindObjectOfType<GameOverScreen>();
+    if (!screen || !screen->HomeButton) {
+        engine::Log::Error("autopilot: no game-over screen to leave");
+        co_return;
+    }
+    auto geometry = engine::ui::RectTransform::GeometryOf(screen->HomeButton->transform());
+    glm::vec2 point = geometry.ToScreen(geometry.center());
+    engine::Input::InjectPointerDown(AutopilotPointer, point);
+    co_await engine::NextFrame{};
+    engine::Input::InjectPointerUp(AutopilotPointer, point);
+}
