@@ -1,0 +1,55 @@
+#include "game/players/input/KeyboardTwoStickInput.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
+#include "game/players/input/IPlayerJoystickMovement.h"
+#include "game/players/input/PlayerDoubleJoystickInput.h"
+
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+
+float Axis(KeyCode negative, KeyCode positive) {
+    return (Input::GetKey(positive) ? 1.0f : 0.0f) - (Input::GetKey(negative) ? 1.0f : 0.0f);
+}
+
+glm::vec2 AtMostOne(glm::vec2 v) {
+    float length = glm::length(v);
+    return length > 1.0f ? v / length : v;
+}
+
+engine::ui::Joystick* Stick(IPlayerJoystickMovement* stick) { return dynamic_cast<engine::ui::Joystick*>(stick); }
+
+}  // namespace
+
+void KeyboardTwoStickInput::Awake() {
+    if (!controls) controls = GetComponent<PlayerDoubleJoystickInput>();
+}
+
+void KeyboardTwoStickInput::Update() {
+    if (!controls) return;
+    glm::vec2 arrows(Axis(KeyCode::LeftArrow, KeyCode::RightArrow), Axis(KeyCode::DownArrow, KeyCode::UpArrow));
+    // The raw axes mix the arrows in; while they aim, only W A S D move.
+    glm::vec2 move = arrows != glm::vec2(0.0f)
+                         ? glm::vec2(Axis(KeyCode::A, KeyCode::D), Axis(KeyCode::S, KeyCode::W))
+                         : glm::vec2(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
+    engine::ui::Joystick* movementStick = Stick(controls->playerJoystickMovement);
+    if (move != glm::vec2(0.0f)) movement_.Hold(movementStick, AtMostOne(move));
+    else movement_.Release(movementStick);
+
+    engine::ui::Joystick* aimStick = Stick(controls->precisionJoystickMovement);
+    bool releaseDown = Input::GetKey(KeyCode::Space) || Input::GetAxisRaw("Submit") != 0.0f;
+    if (releaseDown && !releaseWasDown_) aim_.Release(aimStick, true);
+    else if (arrows != glm::vec2(0.0f) || aim_.held()) aim_.Hold(aimStick, AtMostOne(arrows));
+    releaseWasDown_ = releaseDown;
+}
+
+void KeyboardTwoStickInput::OnDisable() {
+    if (!controls) return;
+    movement_.Release(Stick(controls->playerJoystickMovement));
+    aim_.Release(nullptr);
+}
