@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         session = engine::GameObject::Create("TrainingSession")->AddComponent<TrainingSession>();
         session->autoplay = options.autoplay;
         session->matchesWanted = options.matches.value_or(0);
+        PlayScene::autoplay = options.autoplay;
         TrainingSession::SignInAsGuest();
         TrainingSession::StartTraining();
     }

@@ -17,6 +17,7 @@
 #include "game/offline/MatchEventLog.h"
 #include "game/offline/MatchSounds.h"
 #include "game/offline/SoundManager.h"
+#include "game/players/behaviours/PlayerStateBehaviours.h"
 #include "game/scenes/play/CourtBuilder.h"
 #include "game/scenes/play/MatchUiBuilder.h"
 #include "game/scenes/play/PlayTemplates.h"
@@ -39,6 +40,11 @@ void PlayScene::Build() {
     if (data.positions.empty()) {
         engine::Log::Error("the play scene has no court values; nothing to play on");
         return;
+    }
+    static bool behavioursRegistered = false;
+    if (!behavioursRegistered) {
+        PlayerStateBehaviours::Register();
+        behavioursRegistered = true;
     }
     auto& engine = engine::Engine::Current();
     engine.BeginConstruction();
@@ -84,7 +90,7 @@ void PlayScene::Build() {
     director->uiManager = ui;
     director->cameraManager = cameraManager;
     director->debugLogMessages = logger;
-    director->singlePlayerGameTemplate = PlayTemplates::SinglePlayerGame(data);
+    director->singlePlayerGameTemplate = PlayTemplates::SinglePlayerGame(data, autoplay);
 
     auto* sounds = directorObject->AddComponent<MatchSounds>();
     sounds->paddleHitVolume = data.paddleHitVolume;

@@ -12,6 +12,9 @@ public:
     static constexpr int Index = 1;
     static constexpr const char* Name = "Play";
 
+    // The local player is played by the autopilot (headless self-play and demos).
+    static inline bool autoplay = false;
+
     static void Register(engine::SceneManager& scenes);
     static void Build();
 };

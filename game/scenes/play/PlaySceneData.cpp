@@ -123,6 +123,7 @@ PlaySceneData Parse(const Json& root) {
     Take(aim, "restDistanceAhead", data.aim.restDistanceAhead);
 
     Take(root.at("bot"), "maxServingCoolDownTime", data.botServingCoolDown);
+    TakePoint(root.at("bot"), "playerCenterPosition", data.botHomePoint);
     const Json& characters = root.at("characters");
     Take(characters, "singlePlayersList", data.singlePlayersList);
     Take(characters, "botPlayersList", data.botPlayersList);

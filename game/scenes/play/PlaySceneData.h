@@ -83,6 +83,7 @@ struct PlaySceneData {
         float restDistanceAhead = 10.5f;
     } aim;
     float botServingCoolDown = 1.5f;
+    glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
     std::vector<std::string> singlePlayersList;
     std::vector<std::string> botPlayersList;
     float paddleHitVolume = 0.9f;

@@ -8,7 +8,12 @@
 #include "game/match/ball/BallBuilder.h"
 #include "game/offline/SinglePlayerGame.h"
 #include "game/players/controller/PlayerCharacterBuilder.h"
+#include "game/players/autopilot/LocalPlayerAutopilot.h"
+#include "game/players/bot/AI_Input.h"
 #include "game/players/controller/PlayerController.h"
+#include "game/players/input/PlayerDoubleJoystickInput.h"
+#include "game/players/input/TwoStickControls.h"
+#include "engine/ui/UiFactory.h"
 
 namespace {
 
@@ -49,7 +54,12 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
     t.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
     t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
                  PlayerController* bot = BuildCharacter(data, code, root);
-                 (void)bot;
+                 if (!bot) return;
+                 auto* input = bot->gameObject().AddComponent<AI_Input>();
+                 input->maxServingCoolDownTime = data.botServingCoolDown;
+                 engine::GameObject* home = engine::GameObject::Create("BotHomePoint", &root.transform());
+                 home->transform().SetPosition(data.botHomePoint);
+                 input->playerCenterPosition = &home->transform();
              }};
     return t;
 }
@@ -67,12 +77,18 @@ engine::Template PlayTemplates::Ball(const PlaySceneData& data) {
             }};
 }
 
-engine::Template PlayTemplates::Controls(const PlaySceneData&) {
-    return {"Controls", [](engine::GameObject&) {}};
+engine::Template PlayTemplates::Controls(const PlaySceneData&, bool autoplay) {
+    return {"Controls", [autoplay](engine::GameObject& root) {
+                auto* canvas = root.AddComponent<engine::ui::Canvas>();
+                canvas->sortingOrder = 5;
+                PlayerDoubleJoystickInput* controls = TwoStickControls::Build(root.transform());
+                if (autoplay && controls)
+                    controls->gameObject().AddComponent<LocalPlayerAutopilot>()->controls = controls;
+            }};
 }
 
-engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data) {
-    return {"SinglePlayerGame", [data](engine::GameObject& root) {
+engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data, bool autoplay) {
+    return {"SinglePlayerGame", [data, autoplay](engine::GameObject& root) {
                 auto* game = root.AddComponent<::SinglePlayerGame>();
                 auto spot = [&root](const char* name, const glm::vec3& position) {
                     engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
@@ -86,7 +102,7 @@ engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data) {
                 game->teamB_rightPosition = spot("teamB_rightPosition", b[0]);
                 game->teamB_leftPosition = spot("teamB_leftPosition", b[1]);
                 game->ballTemplate = Ball(data);
-                game->controlsTemplate = Controls(data);
+                game->controlsTemplate = Controls(data, autoplay);
                 for (const auto& code : data.singlePlayersList) game->singlePlayersList.push_back(Player(data, code));
                 for (const auto& code : data.botPlayersList) game->botPlayersList.push_back(Bot(data, code));
             }};

@@ -6,6 +6,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/match/EventManager.h"
+#include "game/match/GamePlayScreen.h"
 #include "game/match/UIManager.h"
 #include "game/offline/ScoreBoard.h"
 #include "game/scenes/play/MatchUiBuilder.h"
