@@ -26,7 +26,7 @@ namespace {
 constexpr int HomeSceneIndex = 0;
 
 IPlayerController* ControllerOf(engine::GameObject* object) {
-    return object ? object->GetComponent<IPlayerController>() : nullptr;
+    return object ? object->GetComponentInChildren<IPlayerController>(true) : nullptr;
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void SinglePlayerGame::InstantiateBall() {
         return;
     }
     engine::GameObject* ball = engine::Instantiate(ballTemplate);
-    Ball_Ref = ball ? ball->GetComponent<IBall>() : nullptr;
+    Ball_Ref = ball ? ball->GetComponentInChildren<IBall>(true) : nullptr;
 }
 
 void SinglePlayerGame::InstantiateAimPrecision(IPlayerController*, std::function<void()>) {}

@@ -172,6 +172,10 @@ void CourtBuilder::Build(const PlaySceneData& data, GameEngine& rules) {
     Volume("KitchenArea_B", ConstantKeys::KITCHEN_AREA_TAG, root, {cx, kh / 2, c.netZ + kitchenDepthB / 2},
            {c.width, kh, kitchenDepthB}, true);
 
+    // The stand the ball waits on before the first serve (no tag: touching it is no bounce).
+    GameObject* stand = Volume("BallStand", "Untagged", root, data.ball.standCenter, data.ball.standSize, false);
+    Draw(*stand, engine::Mesh::Box(data.ball.standSize), WallColour);
+
     // The mid-way detector stands above the net, where only the ball passes.
     GameObject* midWay = Volume("BallMidWayDetector", "Untagged", root, c.midWayCenter, c.midWaySize, true);
     midWay->AddComponent<BallMidWayDetector>();

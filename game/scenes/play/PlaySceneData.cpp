@@ -104,6 +104,8 @@ PlaySceneData Parse(const Json& root) {
 
     const Json& ball = root.at("ball");
     TakePoint(ball, "initialPosition", data.ball.initialPosition);
+    TakePoint(ball, "standCenter", data.ball.standCenter);
+    TakePoint(ball, "standSize", data.ball.standSize);
     Take(ball, "radius", data.ball.radius);
     Take(ball, "mass", data.ball.mass);
     Take(ball, "drag", data.ball.drag);
@@ -124,6 +126,8 @@ PlaySceneData Parse(const Json& root) {
 
     Take(root.at("bot"), "maxServingCoolDownTime", data.botServingCoolDown);
     TakePoint(root.at("bot"), "playerCenterPosition", data.botHomePoint);
+    data.botShotWindowSize = data.player.shotWindowSize;
+    TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
     const Json& characters = root.at("characters");
     Take(characters, "singlePlayersList", data.singlePlayersList);
     Take(characters, "botPlayersList", data.botPlayersList);

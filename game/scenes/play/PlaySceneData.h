@@ -63,7 +63,9 @@ struct PlaySceneData {
     bool followLocalPlayerOffline = true;
 
     struct Ball {
-        glm::vec3 initialPosition{30.156f, 0.06f, 12.0f};
+        glm::vec3 initialPosition{34.2f, 1.08f, 10.0f};
+        glm::vec3 standCenter{34.2f, 0.5f, 10.0f};
+        glm::vec3 standSize{0.3f, 1.0f, 0.3f};
         float radius = 0.06f;
         float mass = 0.026f;
         float drag = 0.7f;
@@ -83,6 +85,8 @@ struct PlaySceneData {
         float restDistanceAhead = 10.5f;
     } aim;
     float botServingCoolDown = 1.5f;
+    // The bot's own shot window; the player's when absent.
+    glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
     std::vector<std::string> singlePlayersList;
     std::vector<std::string> botPlayersList;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/BallBuilder.h"
+#include "game/offline/BallWaitsForServe.h"
 #include "game/offline/SinglePlayerGame.h"
 #include "game/players/controller/PlayerCharacterBuilder.h"
 #include "game/players/autopilot/LocalPlayerAutopilot.h"
@@ -31,8 +32,11 @@ PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, co
     return s;
 }
 
-PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root) {
-    PlayerController* player = PlayerCharacterBuilder::Build(CharacterSettings(data, code), &root.transform());
+PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root,
+                                 bool bot) {
+    PlayerCharacterBuilder::Settings settings = CharacterSettings(data, code);
+    if (bot) settings.shotWindowSize = data.botShotWindowSize;
+    PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
     // Every offline player is its team's first server.
     if (player) player->SetBallServerNo(1);
     return player;
@@ -43,7 +47,7 @@ PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& c
 CharacterTemplate PlayTemplates::Player(const PlaySceneData& data, const std::string& code) {
     CharacterTemplate t;
     t.characterShortCode = code;
-    t.tpl = {"SinglePlayer/" + code, [data, code](engine::GameObject& root) { BuildCharacter(data, code, root); }};
+    t.tpl = {"SinglePlayer/" + code, [data, code](engine::GameObject& root) { BuildCharacter(data, code, root, false); }};
     return t;
 }
 
@@ -53,7 +57,7 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
     // Bots play the far half and face -z.
     t.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
     t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
-                 PlayerController* bot = BuildCharacter(data, code, root);
+                 PlayerController* bot = BuildCharacter(data, code, root, true);
                  if (!bot) return;
                  auto* input = bot->gameObject().AddComponent<AI_Input>();
                  input->maxServingCoolDownTime = data.botServingCoolDown;
@@ -73,7 +77,8 @@ engine::Template PlayTemplates::Ball(const PlaySceneData& data) {
                 s.friction = data.ball.friction;
                 s.drag = data.ball.drag;
                 s.initialPosition = data.ball.initialPosition;
-                BallBuilder::Build(s, "Ball", &root.transform());
+                ::Ball* ball = BallBuilder::Build(s, "Ball", &root.transform());
+                if (ball) ball->gameObject().AddComponent<BallWaitsForServe>();
             }};
 }
 
