@@ -1,5 +1,6 @@
 #include "TrainingSession.h"
 
+#include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,8 +16,9 @@
 namespace {
 constexpr int HomeSceneIndex = 0;
 constexpr int AutopilotPointer = 7;
-// How long the autopilot looks at the result before it presses the home button (game seconds).
-constexpr float ResultViewSeconds = 2.0f;
+// How long the autopilot looks at the result before it presses the home button (game
+// seconds); the setting autoplay.result_view_seconds changes it.
+constexpr double DefaultResultViewSeconds = 2.0;
 }  // namespace
 
 void TrainingSession::SignInAsGuest() {
@@ -67,7 +69,8 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
 }
 
 engine::Task TrainingSession::PressHomeButton() {
-    co_await engine::WaitForSeconds{ResultViewSeconds};
+    co_await engine::WaitForSeconds{static_cast<float>(
+        engine::Configuration::GetNumber("autoplay.result_view_seconds", DefaultResultViewSeconds))};
     auto* screen = engine::FindObjectOfType<GameOverScreen>();
     if (!screen || !screen->HomeButton) {
         engine::Log::Error("autopilot: no game-over screen to leave");

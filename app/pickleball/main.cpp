@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
-    engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
+    // Headless runs show nothing, so they skip gathering what would be drawn.
+    if (!options.headless) engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
     engine.scenes().Register(0, "Home", [] {
         auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
         camera->gameObject().SetTag("MainCamera");

@@ -9,6 +9,7 @@
 #include "game/match/IBall.h"
 #include "game/match/IGameSettings.h"
 #include "game/match/IPlayerController.h"
+#include "game/match/UIManager.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/gameover/MatchResult.h"
 #include "game/offline/EventLogFile.h"
@@ -175,6 +176,7 @@ void MatchEventLog::OnEnable() {
         Write(Begin(E::onBallInstantiated.name()));
         OnBallInstantiated(ball);
     });
+    Subscribe(UIManager::onBanner, [this](const std::string& text) { Banner(text); });
     Subscribe(MatchResults::onResultBooked, [this](const MatchResult& result) { OnResult(result); });
 }
 
