@@ -7,9 +7,13 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/match/ConstantKeys.h"
+#include "game/ui/MenuSound.h"
 
 void SoundManager::Awake() {
     if (!engine::KeepFirstInstance(this, Instance)) return;
+    // The menus reach the sound player through this hook.
+    MenuSound::Install({[this] { PlayButtonTapClip(); }, [this](float v) { OnMusicChange(v); },
+                        [this](float v) { OnSoundChange(v); }});
     if (!gameSoundAudioSource || !gameMusicAudioSource) {
         auto sources = gameObject().GetComponents<engine::AudioSource>();
         if (!gameMusicAudioSource && !sources.empty()) gameMusicAudioSource = sources[0];
@@ -24,7 +28,10 @@ void SoundManager::Start() {
     OnSoundChange(store.GetFloat(ConstantKeys::SOUND_VOLUME, DefaultVolume));
 }
 
-void SoundManager::OnDestroy() { engine::ReleaseInstance(this, Instance); }
+void SoundManager::OnDestroy() {
+    if (Instance == this) MenuSound::Uninstall();
+    engine::ReleaseInstance(this, Instance);
+}
 
 void SoundManager::OnMusicChange(float value) {
     if (!gameMusicAudioSource) return;

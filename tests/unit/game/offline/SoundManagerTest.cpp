@@ -8,6 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/match/ConstantKeys.h"
 #include "game/offline/SoundManager.h"
+#include "game/ui/MenuSound.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneLoad
     EXPECT_EQ(SoundManager::CreateDefault(), first);
 }
 
-TEST_F(SoundManagerTest, ButtonTapPutsTheClickOnTheEffectsChannel) {
+TEST_F(SoundManagerTest, MenuButtonTapsPutTheClickOnTheEffectsChannel) {
     SoundManager* sound = SoundManager::CreateDefault();
     testing_support::RunFrames(engine, 1);
-    sound->PlayButtonTapClip();
+    MenuSound::PlayButtonTap();
     EXPECT_EQ(sound->gameSoundAudioSource->clip, sound->buttonTap);
     EXPECT_TRUE(sound->gameSoundAudioSource->isPlaying());
 }
