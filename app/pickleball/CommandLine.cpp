@@ -17,6 +17,15 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
     app.add_option("--screen", screen, "Open this home-scene screen at once, as a guest (HomeScreen, ShopScreen, ...)")
         ->check([](const std::string& name) { return ParseScreensEnum(name) ? std::string() : "no screen called " + name; });
+    app.add_option("--mode", mode, "Start a match at once: \"training\" plays the bot as a guest")
+        ->check(CLI::IsMember({"training"}));
+    app.add_flag("--autoplay", autoplay, "The autopilot plays the local player and presses its buttons");
+    app.add_option("--matches", matches, "Exit after this many finished matches")->check(CLI::PositiveNumber);
+    app.add_option("--event-log", eventLog, "Write every match event to this file, one JSON object a line");
+    app.add_option("--login", login, "Sign in at start: guest, facebook or apple")
+        ->check(CLI::IsMember({"guest", "facebook", "apple"}));
+    app.add_option("--identity", identity, "Who the Facebook or Apple stand-in signs in as: ID or ID:NAME (e.g. 1234:Ann)");
+    app.add_option("--backend", backend, "The backend's address (default http://127.0.0.1:8080)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -27,5 +36,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         return 2;
     }
     if (!screenshot.empty() && !frames) frames = 60;
+    if ((autoplay || matches) && mode.empty()) {
+        std::fprintf(stderr, "pickleball: --autoplay and --matches need --mode training\n");
+        return 2;
+    }
     return std::nullopt;
 }

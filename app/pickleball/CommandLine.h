@@ -13,6 +13,13 @@ struct CommandLine {
     std::optional<int64_t> frames;
     std::string screenshot;  // PNG written after the last frame
     std::string screen;      // a home-scene screen to open at once (a ScreensEnum name)
+    std::string mode;        // "training": an offline match at once, as a guest
+    bool autoplay = false;   // the local player and its buttons under the autopilot
+    std::optional<int> matches;  // exit 0 after this many finished matches
+    std::string eventLog;    // match log, one JSON object a line
+    std::string login;       // "guest", "facebook" or "apple": sign in that way at start
+    std::string identity;    // who the sign-in stand-ins sign in as: "id" or "id:name"
+    std::string backend;     // the backend's address, e.g. http://127.0.0.1:8080
 
     // Parses argv; returns an exit code when the program should stop (help, version, bad flags).
     std::optional<int> Parse(int argc, char** argv);

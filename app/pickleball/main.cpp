@@ -3,6 +3,8 @@
 #include <random>
 
 #include "CommandLine.h"
+#include "StartupSignIn.h"
+#include "TrainingSession.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
@@ -19,6 +21,27 @@
 #include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/scenes/home/HomeScene.h"
+#include "game/offline/EventLogFile.h"
+#include "game/scenes/play/PlayScene.h"
+
+namespace {
+// --backend and --identity become the configuration the services' clients read.
+void ApplyServiceOptions(const CommandLine& options) {
+    if (!options.backend.empty()) {
+        std::string base = options.backend;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        engine::Configuration::Set("backend.dev_url", base + "/velbrook/api/");
+        engine::Configuration::Set("backend.live_url", base + "/api/user/");
+        engine::Configuration::Set("backend.web_host", base);
+        engine::Configuration::Set("providers.url", base + "/providers");
+        engine::Configuration::Set("apple.revoke_url", base + "/providers/apple/auth/revoke");
+    }
+    if (!options.identity.empty()) {
+        engine::Configuration::Set("facebook.identity", options.identity);
+        engine::Configuration::Set("apple.identity", options.identity);
+    }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine options;
@@ -57,10 +80,36 @@ int main(int argc, char** argv) {
         if (!engine::AudioDevice::OpenSdl(error)) engine::Log::Warning(error + "; playing without sound");
     }
 
+    ApplyServiceOptions(options);
     engine::Engine engine;
-    engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
+    // Headless runs show nothing, so they skip gathering what would be drawn.
+    if (!options.headless) engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
     HomeScene::Register(engine.scenes());
+    PlayScene::Register(engine.scenes());
     engine.scenes().LoadScene(HomeScene::kIndex);
+
+    if (!options.eventLog.empty()) {
+        std::string error;
+        if (!EventLogFile::Open(options.eventLog, error)) {
+            std::fprintf(stderr, "pickleball: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    TrainingSession* session = nullptr;
+    if (options.mode == "training") {
+        session = engine::GameObject::Create("TrainingSession")->AddComponent<TrainingSession>();
+        session->autoplay = options.autoplay;
+        session->matchesWanted = options.matches.value_or(0);
+        PlayScene::autoplay = options.autoplay;
+        if (options.login.empty() || options.login == "guest") {
+            TrainingSession::SignInAsGuest();
+            TrainingSession::StartTraining();
+        } else {
+            StartupSignIn::Begin(options.login, [] { TrainingSession::StartTraining(); });
+        }
+    } else if (!options.login.empty()) {
+        StartupSignIn::Begin(options.login, nullptr);
+    }
 
     using Mode = engine::FrameClock::Mode;
     engine::FrameClock clock(options.headless ? (options.realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
@@ -79,7 +128,9 @@ int main(int argc, char** argv) {
             }
         }
         if (window) window->SwapBuffers();
+        if (session && session->finished()) break;
     }
+    EventLogFile::Close();
     engine::AudioDevice::Close();
     return exitCode;
 }

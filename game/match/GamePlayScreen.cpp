@@ -13,19 +13,18 @@ void GamePlayScreen::ShowServeMessage(bool isLocalTeamServing) {
 void GamePlayScreen::StartBanner(const char* message) { StartTask(MatchPointMessage(message)); }
 
 engine::Task GamePlayScreen::MatchPointMessage(std::string message) {
-    matchPointFillingImage.fillAmount = 0.0f;
+    matchPointFillingImage.Set(0.0f);
     co_await engine::NextFrame{};
     // Single-precision steps: 0.05 .. 1.05, then the counter reaches 1.1.
     float counter = 0.0f;
     for (;;) {
         counter += FillStep;
         if (!(counter < FillEnd)) break;
-        matchPointFillingImage.fillAmount = counter;
+        matchPointFillingImage.Set(counter);
         co_await engine::NextFrame{};
     }
-    messageText.text = message;
-    messageText.visible = true;
+    messageText.Set(message, true);
     co_await engine::WaitForSeconds{MessageSeconds};
-    matchPointFillingImage.fillAmount = 0.0f;
-    messageText.visible = false;
+    matchPointFillingImage.Set(0.0f);
+    messageText.SetVisible(false);
 }

@@ -5,12 +5,15 @@
 #include "engine/core/Task.h"
 #include "game/match/FillImageView.h"
 #include "game/match/TextLabelView.h"
+#include "game/ui/Screen.h"
 
 // The gameplay screen's banner: a filling image, then the message for two seconds.
 // Banners started in the same frame share the label: the text set last is the one seen,
 // and the first banner to finish hides it.
-class GamePlayScreen : public engine::Component {
+class GamePlayScreen : public CustomScreenNavigation::Screen {
 public:
+    GamePlayScreen() { thisScreen = ScreensEnum::GamePlay; }
+
     static constexpr float FillStep = 0.05f;
     static constexpr float FillEnd = 1.1f;
     static constexpr float MessageSeconds = 2.0f;

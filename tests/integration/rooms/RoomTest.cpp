@@ -175,8 +175,9 @@ TEST_F(InRoom, AnInactivePlayerComesBackAsItselfAndOnlyWithItsToken) {
   b->connected = false;
   b->client.Connect("127.0.0.1", server.Port(), "b");
   ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->connected; }));
+  const std::size_t enteredBefore = a->entered.size();  // b's first join is already there
   ASSERT_TRUE(b->client.RejoinRoom());
-  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->client.InRoom() && !a->entered.empty(); }));
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->client.InRoom() && a->entered.size() > enteredBefore; }));
   EXPECT_EQ(b->client.LocalActorNumber(), bActor);
   EXPECT_EQ(a->entered.back().actorNumber, bActor);
   EXPECT_FALSE(a->client.CurrentRoom()->FindPlayer(bActor)->isInactive);

@@ -1,0 +1,68 @@
+#include "StartupSignIn.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/backend/api/APIManager.h"
+#include "game/backend/profile/PlayerProfile.h"
+#include "game/backend/providers/AppleSignInManager.h"
+#include "game/backend/providers/FacebookClient.h"
+#include "game/ui/HomeSceneManager.h"
+#include "game/ui/HomeSceneUIManager.h"
+#include "game/ui/Screen.h"
+#include "game/ui/ScreenNavigationManager.h"
+
+namespace {
+// Long enough for the splash screen and a slow backend, short enough to report a dead one.
+constexpr int kGiveUpFrames = 60 * 60;
+
+bool LoginScreenShown() {
+    HomeSceneManager* home = HomeSceneManager::Instance;
+    if (!home || !home->HomeSceneUIManager_Instance) return false;
+    auto* navigation = home->HomeSceneUIManager_Instance->ScreenNavigationManager();
+    return navigation && navigation->CurrentScreen &&
+           navigation->CurrentScreen == navigation->GetScreen(ScreensEnum::LoginScreen) &&
+           navigation->CurrentScreen->gameObject().activeInHierarchy();
+}
+}  // namespace
+
+bool StartupSignIn::SignedIn() const {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    if (method == "guest") return profile->GetLoginType() == LoginType::GuestLogin;
+    bool hasToken = APIManager::Instance && !APIManager::Instance->AccessToken.empty();
+    if (method == "apple") return hasToken && AppleSignInManager::Instance && AppleSignInManager::Instance->signedInWithApple;
+    return hasToken && profile->GetLoginType() == LoginType::SocialLogin;
+}
+
+void StartupSignIn::Begin(const std::string& method, std::function<void()> then) {
+    auto* signIn = engine::GameObject::Create("StartupSignIn")->AddComponent<StartupSignIn>();
+    signIn->method = method;
+    signIn->then = std::move(then);
+}
+
+void StartupSignIn::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
+
+void StartupSignIn::Update() {
+    if (++waitedFrames_ > kGiveUpFrames) {
+        engine::Log::Error("--login " + method + ": the sign-in did not complete; is the backend running?");
+        engine::Destroy(&gameObject());
+        return;
+    }
+    if (pressed_) {
+        if (!SignedIn()) return;
+        if (then) then();
+        engine::Destroy(&gameObject());
+        return;
+    }
+    if (!LoginScreenShown()) return;
+    HomeSceneManager* home = HomeSceneManager::Instance;
+    if (method == "guest") {
+        home->LoginWithGuest();
+    } else if (method == "facebook") {
+        if (!FacebookClient::Shared().IsInitialized()) return;
+        home->LoginWithFacebook();
+    } else if (method == "apple") {
+        home->AppleSignin();
+    }
+    pressed_ = true;
+}

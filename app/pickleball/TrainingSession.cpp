@@ -1,0 +1,96 @@
+#include "TrainingSession.h"
+
+#include "engine/core/Configuration.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/backend/profile/PlayerProfile.h"
+#include "game/match/gameover/GameOverScreen.h"
+#include "game/match/gameover/MatchResult.h"
+#include "game/scenes/play/PlayScene.h"
+#include "game/shop/ShopManager.h"
+#include "game/ui/UiProbe.h"
+
+namespace {
+constexpr int HomeSceneIndex = 0;
+constexpr int AutopilotPointer = 7;
+// How long the autopilot looks at the result before it presses the home button (game
+// seconds); the setting autoplay.result_view_seconds changes it.
+constexpr double DefaultResultViewSeconds = 2.0;
+}  // namespace
+
+void TrainingSession::SignInAsGuest() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    profile->SetLoginType(LoginType::GuestLogin);
+    engine::GameObject* shopObject = engine::GameObject::Create("ShopManager");
+    shopObject->AddComponent<ShopManager>()->LoadData();
+    profile->LoadData();
+    engine::Engine::Current().Destroy(shopObject);
+}
+
+void TrainingSession::StartTraining() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    profile->SetGameType(GameType::Singles);
+    profile->SetNetworkType(NetworkType::Offline);
+    profile->SetRoomType(RoomType::Normal);
+    engine::Engine::Current().scenes().LoadScene(PlayScene::Index);
+}
+
+void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
+
+void TrainingSession::OnEnable() {
+    MatchResults::onResultBooked.Add(this, &TrainingSession::OnResult);
+    loadedHandler_ = engine::Engine::Current().scenes().AddLoadedHandler(
+        [this](const engine::SceneInfo& scene) { OnSceneLoaded(scene.buildIndex); });
+}
+
+void TrainingSession::OnDisable() {
+    MatchResults::onResultBooked.Remove(this, &TrainingSession::OnResult);
+    engine::Engine::Current().scenes().RemoveLoadedHandler(loadedHandler_);
+}
+
+void TrainingSession::OnDestroy() {}
+
+void TrainingSession::OnResult(const MatchResult&) {
+    ++matchesPlayed;
+    engine::Log::Info("match " + std::to_string(matchesPlayed) + " finished");
+    if (autoplay) StartTask(PressHomeButton());
+}
+
+void TrainingSession::OnSceneLoaded(int buildIndex) {
+    if (buildIndex != HomeSceneIndex) return;
+    if (matchesWanted > 0 && matchesPlayed >= matchesWanted) {
+        finished_ = true;
+        return;
+    }
+    if (autoplay && matchesPlayed > 0) StartTraining();
+}
+
+// Taps the middle of a widget with the autopilot's finger, over two frames.
+engine::Task TrainingSession::Tap(engine::Transform& widget) {
+    auto geometry = engine::ui::RectTransform::GeometryOf(widget);
+    glm::vec2 point = geometry.ToScreen(geometry.center());
+    engine::Input::InjectPointerDown(AutopilotPointer, point);
+    co_await engine::NextFrame{};
+    engine::Input::InjectPointerUp(AutopilotPointer, point);
+    co_await engine::NextFrame{};
+}
+
+engine::Task TrainingSession::PressHomeButton() {
+    co_await engine::WaitForSeconds{static_cast<float>(
+        engine::Configuration::GetNumber("autoplay.result_view_seconds", DefaultResultViewSeconds))};
+    // An advert may cover the result: wait for its close button and close it, as a player would.
+    while (UiProbe::IsShown("AdvertCover")) {
+        if (engine::GameObject* close = UiProbe::Find("AdvertCloseButton")) co_await Tap(close->transform());
+        else co_await engine::NextFrame{};
+    }
+    auto* screen = engine::FindObjectOfType<GameOverScreen>();
+    if (!screen || !screen->HomeButton) {
+        engine::Log::Error("autopilot: no game-over screen to leave");
+        co_return;
+    }
+    co_await Tap(screen->HomeButton->transform());
+}

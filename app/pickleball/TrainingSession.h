@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+
+struct MatchResult;
+namespace engine {
+class Transform;
+}
+
+// The command line's way into the game: signs in as a guest, starts training matches,
+// and with autoplay presses what a player would (the game-over screen's home button, then
+// training again) until the wanted number of matches is played.
+class TrainingSession : public engine::Component {
+public:
+    int matchesWanted = 0;  // 0: keep playing
+    bool autoplay = false;
+    int matchesPlayed = 0;
+
+    // The guest path of the login screen: guest login type, shop catalogue, player record.
+    static void SignInAsGuest();
+    // What the match-mode screen's training button asks for: an offline singles match.
+    static void StartTraining();
+
+    // Every wanted match is over and the home scene is back.
+    bool finished() const { return finished_; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void OnResult(const MatchResult& result);
+    void OnSceneLoaded(int buildIndex);
+    engine::Task PressHomeButton();
+    engine::Task Tap(engine::Transform& widget);
+
+    int loadedHandler_ = 0;
+    bool finished_ = false;
+};

@@ -1,0 +1,114 @@
+#include "game/scenes/play/MatchUiBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/match/GamePlayScreen.h"
+#include "game/match/UIManager.h"
+#include "game/match/gameover/GameOverScreen.h"
+#include "game/offline/GamePlayHeaderUI.h"
+#include "game/offline/ScoreBoard.h"
+#include "game/ui/ConfirmationPopUp.h"
+#include "game/ui/MenuKit.h"
+#include "game/ui/Palette.h"
+#include "game/ui/ScreenNavigationManager.h"
+
+namespace {
+
+using engine::ui::TextAnchor;
+using engine::ui::UiFactory;
+
+ScoreBoard* BuildScoreBoard(engine::Transform& parent) {
+    auto* panel = MenuKit::Panel("ScoreBoard", parent, {0.5f, 1.0f}, {0, -70}, {620, 120}, Palette::HeaderBar, 28);
+    auto& p = panel->transform();
+    auto* board = panel->gameObject().AddComponent<ScoreBoard>();
+    board->team_A_Name = MenuKit::Label("TeamAName", p, {0.0f, 0.5f}, {110, 22}, {200, 50}, "Home", 34);
+    board->team_B_Name = MenuKit::Label("TeamBName", p, {1.0f, 0.5f}, {-110, 22}, {200, 50}, "Guest", 34);
+    board->team_A_Score = MenuKit::Label("TeamAScore", p, {0.5f, 0.5f}, {-70, 0}, {110, 90}, "0", 70);
+    board->team_B_Score = MenuKit::Label("TeamBScore", p, {0.5f, 0.5f}, {70, 0}, {110, 90}, "0", 70);
+    MenuKit::Label("Dash", p, {0.5f, 0.5f}, {0, 0}, {30, 90}, "-", 60, Palette::TextMuted);
+    board->team_A_ServerNumber =
+        MenuKit::Label("TeamAServer", p, {0.0f, 0.5f}, {110, -26}, {200, 40}, "1", 28, Palette::Ball);
+    board->team_B_ServerNumber =
+        MenuKit::Label("TeamBServer", p, {1.0f, 0.5f}, {-110, -26}, {200, 40}, "1", 28, Palette::Ball);
+    board->team_B_ServerNumber->gameObject().SetActive(false);
+    return board;
+}
+
+GamePlayHeaderUI* BuildHeader(engine::Transform& parent) {
+    auto* bar = MenuKit::Rect("GamePlayHeader", parent, {0.0f, 1.0f}, {110, -70}, {180, 110});
+    auto* header = bar->gameObject().AddComponent<GamePlayHeaderUI>();
+    header->BackButton = MenuKit::Button("BackButton", bar->transform(), {0.5f, 0.5f}, {0, 0}, {160, 90}, "Back",
+                                         Palette::Coral, nullptr, 34);
+    return header;
+}
+
+GamePlayScreen* BuildGamePlayScreen(engine::Transform& parent) {
+    auto* root = MenuKit::FullScreen("GamePlayScreen", parent);
+    auto* screen = root->gameObject().AddComponent<GamePlayScreen>();
+    auto* fill = UiFactory::MakeImage("MatchPointFillingImage", root->transform(), {0.5f, 0.62f}, {0, 0}, {900, 120},
+                                      Palette::Panel);
+    fill->type = engine::ui::Image::Type::Filled;
+    fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    fill->raycastTarget = false;
+    screen->matchPointFillingImage.widget = fill;
+    auto* message = MenuKit::Label("MessageText", root->transform(), {0.5f, 0.62f}, {0, 0}, {900, 120}, "", 64);
+    message->gameObject().SetActive(false);
+    screen->messageText.widget = message;
+    return screen;
+}
+
+GameOverScreen* BuildGameOverScreen(engine::Transform& parent) {
+    const glm::vec4 dim = Palette::Dim;
+    auto* root = MenuKit::FullScreen("GameOverScreen", parent, &dim);
+    auto& r = root->transform();
+    auto* screen = root->gameObject().AddComponent<GameOverScreen>();
+    MenuKit::Panel("Card", r, {0.5f, 0.5f}, {0, 0}, {900, 700}, Palette::Panel);
+    auto* stars = MenuKit::Rect("StarsHeader", r, {0.5f, 0.5f}, {0, 300}, {600, 110});
+    for (int i = -1; i <= 1; ++i)
+        MenuKit::Panel("Star", stars->transform(), {0.5f, 0.5f}, {i * 150.0f, i == 0 ? 20.0f : 0.0f}, {90, 90}, Palette::Ball,
+                       45);
+    screen->starsHeader = &stars->gameObject();
+    screen->gameWinOrLoseHeaderText = MenuKit::Label("HeaderText", r, {0.5f, 0.5f}, {0, 170}, {800, 120}, "", 90);
+    MenuKit::Label("ScoreCaption", r, {0.5f, 0.5f}, {-180, 40}, {360, 60}, "Experience", 36, Palette::TextMuted);
+    MenuKit::Label("CoinsCaption", r, {0.5f, 0.5f}, {180, 40}, {360, 60}, "Coins", 36, Palette::TextMuted);
+    screen->scoreText = MenuKit::Label("ScoreText", r, {0.5f, 0.5f}, {-180, -30}, {360, 80}, "0", 64);
+    screen->rewardedCoinsText = MenuKit::Label("RewardedCoinsText", r, {0.5f, 0.5f}, {180, -30}, {360, 80}, "0", 64,
+                                               Palette::Ball);
+    screen->HomeButton =
+        MenuKit::Button("HomeButton", r, {0.5f, 0.5f}, {0, -220}, {420, 120}, "Home", Palette::Court, nullptr, 48);
+    root->gameObject().SetActive(false);
+    return screen;
+}
+
+}  // namespace
+
+UIManager* MatchUiBuilder::Build() {
+    engine::ui::Canvas* canvas = UiFactory::MakeCanvas("MatchCanvas", 10);
+    engine::Transform& c = canvas->transform();
+    auto* ui = canvas->gameObject().AddComponent<UIManager>();
+    auto* navigation = canvas->gameObject().AddComponent<ScreenNavigationManager>();
+
+    GamePlayScreen* gamePlay = BuildGamePlayScreen(c);
+    BuildScoreBoard(gamePlay->transform());
+    auto* foul = MenuKit::Label("FoulText", gamePlay->transform(), {0.5f, 0.5f}, {0, 200}, {1200, 90}, "", 52,
+                                Palette::Coral);
+    foul->gameObject().SetActive(false);
+    ui->FoulText.widget = foul;
+    GamePlayHeaderUI* header = BuildHeader(c);
+    GameOverScreen* gameOver = BuildGameOverScreen(c);
+
+    ConfirmationPopUp* popup = ConfirmationPopUp::Create(c);
+    popup->SetTitle("Leave Match").SetMessage("Do you want to leave the match? It will not count.");
+
+    navigation->allScreens = {gamePlay, gameOver};
+    navigation->CurrentScreen = gamePlay;
+    ui->gamePlayScreen = gamePlay;
+    ui->gamePlayHeaderUI = header;
+    ui->gameLeaveConfirmationPopUp = popup;
+    ui->screenNavigationManager = navigation;
+    return ui;
+}

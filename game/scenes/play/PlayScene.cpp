@@ -1,0 +1,102 @@
+#include "game/scenes/play/PlayScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/match/CameraManager.h"
+#include "game/match/DebugLogMessages.h"
+#include "game/match/GameEngine.h"
+#include "game/match/GameManager.h"
+#include "game/match/UIManager.h"
+#include "game/offline/EventLogFile.h"
+#include "game/offline/LocalPlayerCamera.h"
+#include "game/offline/MatchEventLog.h"
+#include "game/offline/MatchSounds.h"
+#include "game/offline/SoundManager.h"
+#include "game/players/behaviours/PlayerStateBehaviours.h"
+#include "game/scenes/play/CourtBuilder.h"
+#include "game/scenes/play/MatchUiBuilder.h"
+#include "game/scenes/play/PlayTemplates.h"
+
+namespace {
+
+engine::Transform* PoseNode(const char* name, const CameraPose& pose) {
+    engine::GameObject* node = engine::GameObject::Create(name);
+    node->transform().SetPosition(pose.position);
+    node->transform().SetEulerAngles(pose.euler);
+    return &node->transform();
+}
+
+}  // namespace
+
+void PlayScene::Register(engine::SceneManager& scenes) { scenes.Register(Index, Name, [] { Build(); }); }
+
+void PlayScene::Build() {
+    const PlaySceneData& data = PlaySceneData::Default();
+    if (data.positions.empty()) {
+        engine::Log::Error("the play scene has no court values; nothing to play on");
+        return;
+    }
+    static bool behavioursRegistered = false;
+    if (!behavioursRegistered) {
+        PlayerStateBehaviours::Register();
+        behavioursRegistered = true;
+    }
+    auto& engine = engine::Engine::Current();
+    engine.BeginConstruction();
+
+    SoundManager::CreateDefault();
+
+    MatchEventLog* log = nullptr;
+    if (EventLogFile::IsOpen()) log = engine::GameObject::Create("MatchEventLog")->AddComponent<MatchEventLog>();
+
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = data.fieldOfView;
+    camera->backgroundColor = {0.52f, 0.70f, 0.88f, 1.0f};
+    auto* movement = cameraObject->AddComponent<CameraMovement>();
+    movement->cameraMovementSpeed = data.cameraMovementSpeed;
+    movement->cameraFollow = static_cast<::CameraFollow>(data.cameraFollow);
+
+    engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+    sun->AddComponent<engine::Light>();
+    sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    auto* logger = engine::GameObject::Create("DebugLogMessages")->AddComponent<DebugLogMessages>();
+
+    auto* rules = engine::GameObject::Create("GameEngine")->AddComponent<GameEngine>();
+    CourtBuilder::Build(data, *rules);
+    rules->SetMaxMatchScore(data.maxMatchScore);
+    rules->CurrentServerNumber = data.currentServerNumber;
+    if (log) log->rules = rules;
+
+    auto* cameraManager = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    cameraManager->team_A_CameraPosition = PoseNode("team_A_CameraPosition", data.teamACamera);
+    cameraManager->team_B_CameraPosition = PoseNode("team_B_CameraPosition", data.teamBCamera);
+    cameraManager->cameraMovement = movement;
+    movement->SetPositionAndRotation(cameraManager->team_A_CameraPosition->position(),
+                                     cameraManager->team_A_CameraPosition->rotation());
+
+    UIManager* ui = MatchUiBuilder::Build();
+
+    engine::GameObject* directorObject = engine::GameObject::Create("GameManager");
+    auto* director = directorObject->AddComponent<GameManager>();
+    director->engine = rules;
+    director->uiManager = ui;
+    director->cameraManager = cameraManager;
+    director->debugLogMessages = logger;
+    director->singlePlayerGameTemplate = PlayTemplates::SinglePlayerGame(data, autoplay);
+
+    auto* sounds = directorObject->AddComponent<MatchSounds>();
+    sounds->paddleHitVolume = data.paddleHitVolume;
+    sounds->bounceVolume = data.bounceVolume;
+    if (data.followLocalPlayerOffline)
+        directorObject->AddComponent<LocalPlayerCamera>()->cameraManager = cameraManager;
+
+    engine.EndConstruction();
+}

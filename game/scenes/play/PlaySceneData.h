@@ -1,0 +1,103 @@
+#pragma once
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A flat rectangle on the ground: where a serve marker is drawn.
+struct GroundMarker {
+    glm::vec3 center{0.0f};
+    glm::vec2 size{1.0f};
+};
+
+struct CameraPose {
+    glm::vec3 position{0.0f};
+    glm::vec3 euler{0.0f};
+};
+
+// Every value of the play scene that the code reads and never sets, as held in
+// assets/play/court.json.
+struct PlaySceneData {
+    struct Court {
+        float centerLineX = 30.156f;
+        float width = 6.096f;
+        float teamABaselineZ = 10.3f;
+        float teamAKitchenLineZ = 14.871f;
+        float netZ = 17.005f;
+        float teamBKitchenLineZ = 19.139f;
+        float teamBBaselineZ = 23.71f;
+        float lineWidth = 0.05f;
+        float netHeight = 0.914f;
+        float netThickness = 0.06f;
+        float netOverhang = 0.3f;
+        float runOffX = 3.5f;
+        float runOffZ = 4.5f;
+        float wallHeight = 5.0f;
+        float wallThickness = 0.4f;
+        float outVolumeHeight = 0.25f;
+        float kitchenVolumeHeight = 0.3f;
+        glm::vec3 midWayCenter{30.156f, 5.0f, 17.005f};
+        glm::vec3 midWaySize{14.0f, 8.0f, 0.5f};
+        float groundBounciness = 0.0f;
+        float groundFriction = 0.2f;
+
+        float leftX() const { return centerLineX - width / 2; }
+        float rightX() const { return centerLineX + width / 2; }
+    } court;
+    glm::vec3 courtCenterPoint{30.156f, 0.0f, 17.005f};
+    // The six spot lists of the rules engine, two entries each, by field name.
+    std::map<std::string, std::vector<glm::vec3>> positions;
+    // The four marker lists, two entries each, by field name.
+    std::map<std::string, std::vector<GroundMarker>> markers;
+
+    int maxMatchScore = 11;
+    int currentServerNumber = 1;
+
+    CameraPose teamACamera;
+    CameraPose teamBCamera;
+    float fieldOfView = 55.0f;
+    float cameraMovementSpeed = 3.0f;
+    int cameraFollow = 0;
+    bool followLocalPlayerOffline = true;
+
+    struct Ball {
+        glm::vec3 initialPosition{34.2f, 1.08f, 10.0f};
+        glm::vec3 standCenter{34.2f, 0.5f, 10.0f};
+        glm::vec3 standSize{0.3f, 1.0f, 0.3f};
+        float radius = 0.06f;
+        float mass = 0.026f;
+        float drag = 0.7f;
+        float bounciness = 0.72f;
+        float friction = 0.2f;
+    } ball;
+    struct Player {
+        int shotForce = 10;
+        bool autoMoveTowardsBall = false;
+        glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
+        glm::vec3 shotWindowCenter{0.0f, 1.0f, 0.5f};
+    } player;
+    struct Aim {
+        float speed = 0.25f;
+        float maxX = 2.6f;
+        float maxZ = 2.2f;
+        float restDistanceAhead = 10.5f;
+    } aim;
+    float botServingCoolDown = 1.5f;
+    // The bot's own shot window; the player's when absent.
+    glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
+    glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
+    std::vector<std::string> singlePlayersList;
+    std::vector<std::string> botPlayersList;
+    float paddleHitVolume = 0.9f;
+    float bounceVolume = 0.6f;
+
+    static const char* const PositionListNames[6];
+    static const char* const MarkerListNames[4];
+
+    // Reads the file; nothing (and the reason) when it is missing or incomplete.
+    static std::optional<PlaySceneData> Load(const std::filesystem::path& file, std::string& error);
+    // assets/play/court.json, read once and kept.
+    static const PlaySceneData& Default();
+};

@@ -1,0 +1,114 @@
+#include "game/scenes/play/PlayTemplates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/match/ball/Ball.h"
+#include "game/match/ball/BallBuilder.h"
+#include "game/offline/BallWaitsForServe.h"
+#include "game/offline/SinglePlayerGame.h"
+#include "game/players/controller/PlayerCharacterBuilder.h"
+#include "game/players/autopilot/LocalPlayerAutopilot.h"
+#include "game/players/bot/AI_Input.h"
+#include "game/players/controller/PlayerController.h"
+#include "game/players/input/PlayerDoubleJoystickInput.h"
+#include "game/players/input/TwoStickControls.h"
+#include "engine/ui/UiFactory.h"
+
+namespace {
+
+PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, const std::string& code) {
+    PlayerCharacterBuilder::Settings s;
+    s.characterShortCode = code;
+    s.shotForce = data.player.shotForce;
+    s.autoMoveTowardsBall = data.player.autoMoveTowardsBall;
+    s.shotWindowSize = data.player.shotWindowSize;
+    s.shotWindowCentre = data.player.shotWindowCenter;
+    s.reticleOffset = {0.0f, 0.02f, data.aim.restDistanceAhead};
+    s.reticleSpeed = data.aim.speed;
+    s.reticleMaxX = data.aim.maxX;
+    s.reticleMaxZ = data.aim.maxZ;
+    return s;
+}
+
+PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root,
+                                 bool bot) {
+    PlayerCharacterBuilder::Settings settings = CharacterSettings(data, code);
+    if (bot) settings.shotWindowSize = data.botShotWindowSize;
+    PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
+    // Every offline player is its team's first server.
+    if (player) player->SetBallServerNo(1);
+    return player;
+}
+
+}  // namespace
+
+CharacterTemplate PlayTemplates::Player(const PlaySceneData& data, const std::string& code) {
+    CharacterTemplate t;
+    t.characterShortCode = code;
+    t.tpl = {"SinglePlayer/" + code, [data, code](engine::GameObject& root) { BuildCharacter(data, code, root, false); }};
+    return t;
+}
+
+CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::string& code) {
+    CharacterTemplate t;
+    t.characterShortCode = code;
+    // Bots play the far half and face -z.
+    t.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+    t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
+                 PlayerController* bot = BuildCharacter(data, code, root, true);
+                 if (!bot) return;
+                 auto* input = bot->gameObject().AddComponent<AI_Input>();
+                 input->maxServingCoolDownTime = data.botServingCoolDown;
+                 engine::GameObject* home = engine::GameObject::Create("BotHomePoint", &root.transform());
+                 home->transform().SetPosition(data.botHomePoint);
+                 input->playerCenterPosition = &home->transform();
+             }};
+    return t;
+}
+
+engine::Template PlayTemplates::Ball(const PlaySceneData& data) {
+    return {"Ball", [data](engine::GameObject& root) {
+                BallBuilder::Settings s;
+                s.radius = data.ball.radius;
+                s.mass = data.ball.mass;
+                s.bounciness = data.ball.bounciness;
+                s.friction = data.ball.friction;
+                s.drag = data.ball.drag;
+                s.initialPosition = data.ball.initialPosition;
+                ::Ball* ball = BallBuilder::Build(s, "Ball", &root.transform());
+                if (ball) ball->gameObject().AddComponent<BallWaitsForServe>();
+            }};
+}
+
+engine::Template PlayTemplates::Controls(const PlaySceneData&, bool autoplay) {
+    return {"Controls", [autoplay](engine::GameObject& root) {
+                auto* canvas = root.AddComponent<engine::ui::Canvas>();
+                canvas->sortingOrder = 5;
+                PlayerDoubleJoystickInput* controls = TwoStickControls::Build(root.transform());
+                if (autoplay && controls)
+                    controls->gameObject().AddComponent<LocalPlayerAutopilot>()->controls = controls;
+            }};
+}
+
+engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data, bool autoplay) {
+    return {"SinglePlayerGame", [data, autoplay](engine::GameObject& root) {
+                auto* game = root.AddComponent<::SinglePlayerGame>();
+                auto spot = [&root](const char* name, const glm::vec3& position) {
+                    engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
+                    node->transform().SetPosition(position);
+                    return &node->transform();
+                };
+                const auto& a = data.positions.at("Team_A_Server_Position");
+                const auto& b = data.positions.at("Team_B_Server_Position");
+                game->teamA_rightPosition = spot("teamA_rightPosition", a[0]);
+                game->teamA_leftPosition = spot("teamA_leftPosition", a[1]);
+                game->teamB_rightPosition = spot("teamB_rightPosition", b[0]);
+                game->teamB_leftPosition = spot("teamB_leftPosition", b[1]);
+                game->ballTemplate = Ball(data);
+                game->controlsTemplate = Controls(data, autoplay);
+                for (const auto& code : data.singlePlayersList) game->singlePlayersList.push_back(Player(data, code));
+                for (const auto& code : data.botPlayersList) game->botPlayersList.push_back(Bot(data, code));
+            }};
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "FrameDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/backend/profile/PlayerProfile.h"
+#include "game/match/ConstantKeys.h"
+#include "game/match/DebugLogMessages.h"
+#include "game/match/EventManager.h"
+#include "game/match/GameEngine.h"
+#include "game/match/GameManager.h"
+#include "game/match/UIManager.h"
+#include "game/match/gameover/GameOverScreen.h"
+#include "game/match/gameover/MatchResult.h"
+#include "game/scenes/play/MatchUiBuilder.h"
+#include "game/tournament/TournamentManager.h"
+#include "game/tournament/TournamentSocketManager.h"
+#include "game/ui/ScreenNavigationManager.h"
+
+namespace {
+
+class RecordingSocket : public TournamentSocketManager {
+public:
+    std::vector<std::string> emitted;
+    void EmitGameWonStatus(const std::string& gametype) override { emitted.push_back(gametype); }
+};
+
+// A finished match: rules engine with a final score, the real in-match UI and a guest on Team A.
+class GameOverTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    GameEngine* rules = nullptr;
+    GameManager* director = nullptr;
+    UIManager* ui = nullptr;
+    PlayerProfile* profile = nullptr;
+    std::vector<MatchResult> results;
+    HubEvent<const MatchResult&>::HandlerId resultHandler = 0;
+    int scoreUpdates = 0;
+    HubEvent<TeamType, int, int, int, GameType>::HandlerId scoreHandler = 0;
+
+    void SetUp() override {
+        engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
+        profile = PlayerProfile::Instance();
+        profile->SetLoginType(LoginType::GuestLogin);
+        profile->SetTeamType(TeamType::Team_A);
+        profile->SetCurrentCoins(1000);
+        profile->SetCurrentScore(100);
+        engine.BeginConstruction();
+        rules = engine::GameObject::Create("GameEngine")->AddComponent<GameEngine>();
+        ui = MatchUiBuilder::Build();
+        director = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        director->engine = rules;
+        director->uiManager = ui;
+        director->debugLogMessages = engine::GameObject::Create("Log")->AddComponent<DebugLogMessages>();
+        director->debugLogMessages->showLogMessages = true;
+        engine.EndConstruction();
+        testing_support::RunFrames(engine, 1);
+        resultHandler = MatchResults::onResultBooked.Add([this](const MatchResult& r) { results.push_back(r); });
+        scoreHandler = EventManager::onScoreUpdated.Add([this](TeamType, int, int, int, GameType) { ++scoreUpdates; });
+    }
+    void TearDown() override {
+        MatchResults::onResultBooked.Remove(resultHandler);
+        EventManager::onScoreUpdated.Remove(scoreHandler);
+    }
+
+    void FinalScore(TeamType winner, int a, int b) {
+        rules->SetServingTeam_Ref(winner);
+        rules->Team_A_Score = a;
+        rules->Team_B_Score = b;
+    }
+    GameOverScreen* screen() const {
+        return dynamic_cast<GameOverScreen*>(ui->screenNavigationManager->CurrentScreen);
+    }
+};
+
+TEST_F(GameOverTest, AGuestWhoLosesIsPaidSavedAndShownTheLoss) {
+    FinalScore(TeamType::Team_B, 7, 12);
+    director->GameOver();
+
+    EXPECT_EQ(profile->GetPlayerGameLose(), 1);
+    EXPECT_EQ(profile->GetPlayerGameWins(), 0);
+    EXPECT_EQ(profile->CurrentScore(), 150);
+    EXPECT_EQ(profile->CurrentCoins(), 1100);
+    auto stored = engine::json::Read<User>(engine::SettingsStore::Default().GetString(ConstantKeys::PLAYER_DATA));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->coins, 1100);
+    EXPECT_EQ(stored->experience_points, 150);
+    EXPECT_EQ(stored->games_lose, 1);
+
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(ui->GetCurrentScreen(), ScreensEnum::GameOver);
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Loose");
+    EXPECT_FALSE(screen()->starsHeader->activeSelf());
+    EXPECT_EQ(screen()->scoreText->text, "150");
+    EXPECT_EQ(screen()->rewardedCoinsText->text, "1100");
+    EXPECT_EQ(scoreUpdates, 1) << "the final score is announced once";
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].winner, TeamType::Team_B);
+    EXPECT_EQ(results[0].teamBScore, 12);
+    EXPECT_FALSE(results[0].localWon);
+}
+
+TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
+    FinalScore(TeamType::Team_A, 12, 9);
+    director->GameOver();
+    director->GameOver();
+    EXPECT_EQ(profile->GetPlayerGameWins(), 1);
+    EXPECT_EQ(profile->CurrentCoins(), 1100);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(scoreUpdates, 1);
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Win");
+    EXPECT_TRUE(screen()->starsHeader->activeSelf());
+}
+
+TEST_F(GameOverTest, TournamentWinsReportTheStageAndMoveOnWhileLossesKeepIt) {
+    auto* tournaments = engine::GameObject::Create("TournamentManager")->AddComponent<TournamentManager>();
+    auto* socket = tournaments->gameObject().AddComponent<RecordingSocket>();
+    tournaments->TournamentSocketManager_Instance = socket;
+    TournamentManager::Instance = tournaments;
+    profile->SetRoomType(RoomType::Tournament);
+
+    struct Case { std::string stage; TeamType winner; bool reported; std::string next; };
+    const Case cases[] = {
+        {"QF", TeamType::Team_A, true, "SF"},
+        {"SF", TeamType::Team_A, true, "FF"},
+        {"FF", TeamType::Team_A, true, "FF"},
+        {"SF", TeamType::Team_B, false, "SF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        ui->screenNavigationManager->NextScreen(ScreensEnum::GamePlay);
+        socket->emitted.clear();
+        profile->SetTournamentMatchType(c.stage);
+        FinalScore(c.winner, 11, 9);
+        engine::LogCapture log;
+        director->GameOver();
+        EXPECT_EQ(socket->emitted, c.reported ? std::vector<std::string>{c.stage} : std::vector<std::string>{});
+        EXPECT_EQ(profile->GetTournamentMatchType(), c.next);
+        EXPECT_TRUE(log.Contains(c.reported ? "In tournament winning_" : "clearing tournament record"));
+    }
+    TournamentManager::Instance = nullptr;
+    profile->SetRoomType(RoomType::Normal);
+}
+
+}  // namespace

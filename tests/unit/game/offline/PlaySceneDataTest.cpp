@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Paths.h"
+#include "game/scenes/play/PlaySceneData.h"
+
+namespace {
+
+TEST(PlaySceneDataTest, TheShippedCourtHasEveryListAndPutsTheCameraBandsNearTeamAsKitchen) {
+    std::string error;
+    auto data = PlaySceneData::Load(engine::Paths::AssetsDirectory() / "play" / "court.json", error);
+    ASSERT_TRUE(data) << error;
+    for (const char* name : PlaySceneData::PositionListNames) EXPECT_EQ(data->positions.at(name).size(), 2u) << name;
+    for (const char* name : PlaySceneData::MarkerListNames) EXPECT_EQ(data->markers.at(name).size(), 2u) << name;
+    EXPECT_GE(data->botPlayersList.size(), 3u);
+    EXPECT_FLOAT_EQ(data->court.centerLineX, 30.156f);
+    // Team A's near half: baseline below the camera's forward threshold, kitchen line inside the back band.
+    EXPECT_LT(data->court.teamABaselineZ, 12.0f);
+    EXPECT_GT(data->court.teamAKitchenLineZ, 13.0f);
+    EXPECT_LT(data->court.teamAKitchenLineZ, 15.5f);
+    EXPECT_GT(data->court.rightX(), 31.5f);
+    EXPECT_LT(data->court.leftX(), 29.0f);
+    // Team A serves from its right (+x) spot to Team B's diagonal box.
+    EXPECT_GT(data->positions.at("Team_A_Server_Position")[0].x, data->court.centerLineX);
+    EXPECT_LT(data->positions.at("Team_B_Serve_Right_Recieve_Position")[0].x, data->court.centerLineX);
+}
+
+TEST(PlaySceneDataTest, MissingOrIncompleteFilesAreRefusedWithAReason) {
+    std::string error;
+    EXPECT_FALSE(PlaySceneData::Load("/nonexistent/court.json", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+
+    auto file = std::filesystem::temp_directory_path() / "court_broken.json";
+    std::ofstream(file) << R"({"court": {}, "courtCenterPoint": [1, 2, 3], "positions": {"Team_A_Server_Position": [[0,0,0]]}})";
+    EXPECT_FALSE(PlaySceneData::Load(file, error));
+    EXPECT_NE(error.find("Team_A_Server_Position"), std::string::npos) << error;
+    std::filesystem::remove(file);
+}
+
+}  // namespace
