@@ -37,6 +37,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return live_; }
+    // Unique for the life of the engine; see engine::WeakRef.
+    uint64_t instanceId() const { return instanceId_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -76,6 +78,7 @@ private:
     friend class Engine;
 
     GameObject* gameObject_ = nullptr;
+    uint64_t instanceId_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;     // OnEnable has run and OnDisable has not

@@ -66,6 +66,11 @@ bool Engine::IsAlive(const Component* component) const {
     return component && aliveComponents_.count(component) != 0 && !component->destroying_;
 }
 
+bool Engine::IsAlive(const Component* component, uint64_t instanceId) const {
+    auto it = component ? aliveComponents_.find(component) : aliveComponents_.end();
+    return it != aliveComponents_.end() && it->second == instanceId && !component->destroying_;
+}
+
 std::vector<GameObject*> Engine::Objects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_) {
@@ -97,7 +102,8 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
-    aliveComponents_.insert(&component);
+    component.instanceId_ = nextComponentId_++;
+    aliveComponents_[&component] = component.instanceId_;
     if (constructionDepth_ > 0) {
         if (!object.inConstructionList_) {
             object.inConstructionList_ = true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     bool IsAlive(const GameObject* object) const { return alive_.count(object) != 0; }
     bool IsAlive(const Component* component) const;
+    // True only for that very component: a new one built where it was freed has another id.
+    bool IsAlive(const Component* component, uint64_t instanceId) const;
     std::vector<GameObject*> Objects() const;
 
     // Runs one frame that took unscaledDeltaSeconds of real time.
@@ -90,7 +93,8 @@ private:
     friend class SceneManager;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_set<const GameObject*> alive_;
-    std::unordered_set<const Component*> aliveComponents_;
+    std::unordered_map<const Component*, uint64_t> aliveComponents_;  // component -> its instance id
+    uint64_t nextComponentId_ = 1;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingStart_;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakRef.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/backend/api/APIManager.h"
 #include "game/backend/profile/PlayerProfile.h"
@@ -63,10 +64,11 @@ void ShopManager::LoadData() {
         return;
     }
     if (APIManager* api = Api()) {
-        api->GetShop_Call([this](const ShopResponse& response) {
-            if (!engine::Engine::Current().IsAlive(this) || !response.status || !response.data) return;
-            shopData_Ref = *response.data;
-            BindPreviews();
+        api->GetShop_Call([self = engine::WeakRef<ShopManager>(this)](const ShopResponse& response) {
+            ShopManager* shop = self.get();  // the home scene may have been left meanwhile
+            if (!shop || !response.status || !response.data) return;
+            shop->shopData_Ref = *response.data;
+            shop->BindPreviews();
         });
     }
 }
@@ -121,8 +123,8 @@ void ShopManager::Buy(Purchase purchase, Result callback) {
     auto find = purchase.purchasedFlag;
     int price = purchase.price;
     std::string log = purchase.logWhenSignedIn ? purchase.purchasedLog : std::string();
-    purchase.send([this, find, price, log, callback](const SocialLoginResponse& response) {
-        if (!engine::Engine::Current().IsAlive(this)) return;  // the home scene was left meanwhile
+    purchase.send([self = engine::WeakRef<ShopManager>(this), find, price, log, callback](const SocialLoginResponse& response) {
+        if (!self.get()) return;  // the home scene was left meanwhile
         if (!response.status) {
             if (callback) callback(false);
             return;
@@ -150,8 +152,8 @@ void ShopManager::Select(Selection selection, Result callback) {
     }
     if (!Api()) return;
     auto apply = selection.apply;
-    selection.send([this, apply, callback](const SocialLoginResponse& response) {
-        if (!engine::Engine::Current().IsAlive(this)) return;
+    selection.send([self = engine::WeakRef<ShopManager>(this), apply, callback](const SocialLoginResponse& response) {
+        if (!self.get()) return;
         if (response.status) apply();
         if (callback) callback(response.status);
     });

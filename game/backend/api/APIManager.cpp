@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/WeakRef.h"
 #include "engine/net/http/HttpClient.h"
 #include "game/backend/api/APILinks.h"
 
@@ -66,14 +67,14 @@ void APIManager::SendPost(const std::optional<engine::json::Ordered>& myData, co
                        {"Accept", "application/json"},
                        {"Content-Type", "application/json"}};
     if (secret && !providerTokenHeader.empty()) request.headers.emplace_back(providerTokenHeader, providerToken);
-    engine::net::HttpClient::Shared().Send(request, [this, onFailed, onSuccess, secret](const engine::net::HttpResponse& r) {
+    engine::net::HttpClient::Shared().Send(request, [self = engine::WeakRef<APIManager>(this), onFailed, onSuccess, secret](const engine::net::HttpResponse& r) {
         if (r.succeeded()) {
             engine::Log::Info("POST request successful: " + (secret ? std::string("(login answer not logged)") : r.body));
             if (onSuccess) onSuccess(r.body);
         } else {
             if (onFailed) onFailed(r.completed ? r.body : std::string());
         }
-        if (engine::Engine::Exists() && engine::Engine::Current().IsAlive(this)) ToggleLoadingPanel(false);
+        if (APIManager* api = self.get()) api->ToggleLoadingPanel(false);
     });
 }
 
@@ -83,7 +84,7 @@ void APIManager::GetData(const std::string& sufexURL, Handler onFailed, Handler 
     request.method = "GET";
     request.url = BaseURLForAPIs + sufexURL;
     request.headers = {{"Authorization", "Bearer " + AccessToken}, {"Content-Type", "application/json"}};
-    engine::net::HttpClient::Shared().Send(request, [this, onFailed, onSuccess](const engine::net::HttpResponse& r) {
+    engine::net::HttpClient::Shared().Send(request, [self = engine::WeakRef<APIManager>(this), onFailed, onSuccess](const engine::net::HttpResponse& r) {
         if (!r.completed) {
             engine::Log::Info("Error While Sending: " + r.error);
             if (onFailed) onFailed("Network Error");
@@ -91,7 +92,7 @@ void APIManager::GetData(const std::string& sufexURL, Handler onFailed, Handler 
             engine::Log::Info("Received: " + r.body);
             if (onSuccess) onSuccess(r.body);
         }
-        if (engine::Engine::Exists() && engine::Engine::Current().IsAlive(this)) ToggleLoadingPanel(false);
+        if (APIManager* api = self.get()) api->ToggleLoadingPanel(false);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WeakRef.h"
 #include "engine/core/Time.h"
 #include "game/backend/api/APIManager.h"
 #include "game/backend/profile/PlayerProfile.h"
@@ -51,8 +52,9 @@ void FacebookManager::FBLogin() {
         return;
     }
     ToggleLoadingPanel(true);
-    Facebook().LogInWithReadPermissions({"public_profile"},
-                                        [this](const FacebookClient::LoginResult& r) { OnLoginResult(r, false); });
+    Facebook().LogInWithReadPermissions({"public_profile"}, [self = engine::WeakRef<FacebookManager>(this)](const FacebookClient::LoginResult& r) {
+        if (FacebookManager* manager = self.get()) manager->OnLoginResult(r, false);
+    });
 }
 
 void FacebookManager::SocialLogin_LinkAccount() {
@@ -61,12 +63,12 @@ void FacebookManager::SocialLogin_LinkAccount() {
         return;
     }
     ToggleLoadingPanel(true);
-    Facebook().LogInWithReadPermissions({"public_profile"},
-                                        [this](const FacebookClient::LoginResult& r) { OnLoginResult(r, true); });
+    Facebook().LogInWithReadPermissions({"public_profile"}, [self = engine::WeakRef<FacebookManager>(this)](const FacebookClient::LoginResult& r) {
+        if (FacebookManager* manager = self.get()) manager->OnLoginResult(r, true);
+    });
 }
 
 void FacebookManager::OnLoginResult(const FacebookClient::LoginResult& result, bool linking) {
-    if (!engine::Engine::Current().IsAlive(this)) return;
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
@@ -79,11 +81,12 @@ void FacebookManager::OnLoginResult(const FacebookClient::LoginResult& result, b
         return;
     }
     engine::Log::Info("Facebook is Login!");
-    Facebook().API("/me?fields=id,name", [this, linking](const FacebookClient::GraphResult& r) { OnGraphResult(r, linking); });
+    Facebook().API("/me?fields=id,name", [self = engine::WeakRef<FacebookManager>(this), linking](const FacebookClient::GraphResult& r) {
+        if (FacebookManager* manager = self.get()) manager->OnGraphResult(r, linking);
+    });
 }
 
 void FacebookManager::OnGraphResult(const FacebookClient::GraphResult& result, bool linking) {
-    if (!engine::Engine::Current().IsAlive(this)) return;
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
@@ -102,10 +105,13 @@ void FacebookManager::OnGraphResult(const FacebookClient::GraphResult& result, b
     api->providerTokenHeader = "X-Facebook-Access-Token";
     api->providerToken = Facebook().accessToken();
     api->SocialLogin_Call(PlayerName, PlayerID, PlayerEmail, APILinks::SocialLoginPlatform::facebook,
-                          [this, linking](const SocialLoginResponse& r) { OnLoginAnswer(r, linking); });
+                          [self = engine::WeakRef<FacebookManager>(this), linking](const SocialLoginResponse& r) {
+                              OnLoginAnswer(r, linking, self.get());
+                          });
 }
 
-void FacebookManager::OnLoginAnswer(const SocialLoginResponse& response, bool linking) {
+// The sign-in counts even when the home scene that started it is gone; only its screen change needs it.
+void FacebookManager::OnLoginAnswer(const SocialLoginResponse& response, bool linking, FacebookManager* manager) {
     if (!response.status || !response.data || !response.data->user) return;
     if (APIManager::Instance) APIManager::Instance->AccessToken = response.data->access_token.value_or("");
     PlayerProfile* profile = PlayerProfile::Instance();
@@ -115,7 +121,7 @@ void FacebookManager::OnLoginAnswer(const SocialLoginResponse& response, bool li
     if (ShopManager* shop = engine::FindObjectOfType<ShopManager>(true)) shop->LoadData();
     profile->LoadData();
     if (linking) profile->onPlayerAvtarUpdated.Raise();
-    if (engine::Engine::Current().IsAlive(this) && showHomeScreen) showHomeScreen();
+    if (manager && manager->showHomeScreen) manager->showHomeScreen();
 }
 
 void FacebookManager::CallLogout() { StartTask(LogoutTask()); }

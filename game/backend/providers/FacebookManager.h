@@ -34,7 +34,7 @@ protected:
 private:
     void OnLoginResult(const FacebookClient::LoginResult& result, bool linking);
     void OnGraphResult(const FacebookClient::GraphResult& result, bool linking);
-    void OnLoginAnswer(const SocialLoginResponse& response, bool linking);
+    static void OnLoginAnswer(const SocialLoginResponse& response, bool linking, FacebookManager* manager);
     engine::Task LogoutTask();
     static void ToggleLoadingPanel(bool value);
 };
