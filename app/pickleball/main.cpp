@@ -22,6 +22,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/scenes/home/HomeScene.h"
 #include "game/offline/EventLogFile.h"
+#include "game/players/behaviours/PlayerStateBehaviours.h"
 #include "game/scenes/play/PlayScene.h"
 
 namespace {
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     // Headless runs show nothing, so they skip gathering what would be drawn.
     if (!options.headless) engine.AddPhaseHandler(engine::FramePhase::Render, [&renderer] { renderer->RenderFrame(); });
+    // The characters' animation states look their behaviours up by name, in both scenes.
+    PlayerStateBehaviours::Register();
     HomeScene::Register(engine.scenes());
     PlayScene::Register(engine.scenes());
     engine.scenes().LoadScene(HomeScene::kIndex);
