@@ -79,6 +79,47 @@ TEST_F(ProviderSignInTest, FacebookSignInLoadsTheServerRecordAndShopAndPurchases
     EXPECT_EQ(refused, false);
 }
 
+TEST_F(ProviderSignInTest, SelectionAvatarLeaderboardAndLogoutReachTheBackend) {
+    engine::Configuration::Set("facebook.identity", "5678:Dee");
+    auto* facebook = engine::GameObject::Create("FacebookManager")->AddComponent<FacebookManager>();
+    bool home = false;
+    facebook->showHomeScreen = [&] { home = true; };
+    ASSERT_TRUE(RunUntil([&] { return FacebookClient::Shared().IsInitialized(); }));
+    facebook->FBLogin();
+    ASSERT_TRUE(RunUntil([&] { return home && shop->GetCharacterCount() == 6; }));
+
+    std::optional<bool> selected;
+    shop->PurchaseOrSelectPaddle("paddle_1", [&](bool ok) { selected = ok; });
+    ASSERT_TRUE(RunUntil([&] { return selected.has_value(); }));
+    EXPECT_EQ(selected, true);
+    bool avatarConfirmed = false;
+    profile->onAvatarChangeConfirmed = [&] { avatarConfirmed = true; };
+    profile->ChangeAvatar(5);
+    ASSERT_TRUE(RunUntil([&] { return avatarConfirmed; }));
+    EXPECT_EQ(profile->CurrentAvatar(), 5);
+
+    std::optional<User> server;
+    api->GetData("get-profile", nullptr, [&](const std::string& body) { server = *engine::json::Read<SocialLoginResponse>(body)->data->user; });
+    ASSERT_TRUE(RunUntil([&] { return server.has_value(); }));
+    EXPECT_EQ(server->avatar, 5);
+    EXPECT_EQ(server->selected_paddle, "paddle_1");
+    EXPECT_EQ(server->coins, profile->CurrentCoins());
+
+    std::optional<LeaderboardResponse> board;
+    api->GetLeaderboard_Call([&](const LeaderboardResponse& r) { board = r; });
+    ASSERT_TRUE(RunUntil([&] { return board.has_value(); }));
+    ASSERT_TRUE(board->status && board->data && board->data->myUser);
+    EXPECT_EQ(board->data->myUser->username, "Dee");
+
+    bool loggedOut = false;
+    api->LogOut_Call([&] { loggedOut = true; });
+    ASSERT_TRUE(RunUntil([&] { return loggedOut; }));
+    std::optional<std::string> afterLogout;
+    api->GetData("get-profile", nullptr, [&](const std::string& body) { afterLogout = body; });
+    ASSERT_TRUE(RunUntil([&] { return afterLogout.has_value(); }));
+    EXPECT_NE(afterLogout->find("\"status\":false"), std::string::npos);
+}
+
 TEST_F(ProviderSignInTest, AppleNameComesOnlyWithTheFirstSignInAndIsKept) {
     auto* apple = engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
     int homes = 0;
