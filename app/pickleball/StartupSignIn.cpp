@@ -1,5 +1,7 @@
 #include "StartupSignIn.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,8 +15,8 @@
 #include "game/ui/ScreenNavigationManager.h"
 
 namespace {
-// Long enough for the splash screen and a slow backend, short enough to report a dead one.
-constexpr int kGiveUpFrames = 60 * 60;
+// Real seconds, since headless frames run much faster than the backend answers.
+constexpr double kGiveUpSeconds = 60.0;
 
 bool LoginScreenShown() {
     HomeSceneManager* home = HomeSceneManager::Instance;
@@ -43,8 +45,9 @@ void StartupSignIn::Begin(const std::string& method, std::function<void()> then)
 void StartupSignIn::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
 
 void StartupSignIn::Update() {
-    if (++waitedFrames_ > kGiveUpFrames) {
+    if (std::chrono::steady_clock::now() - started_ > std::chrono::duration<double>(kGiveUpSeconds)) {
         engine::Log::Error("--login " + method + ": the sign-in did not complete; is the backend running?");
+        failed = true;
         engine::Destroy(&gameObject());
         return;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,8 @@ public:
     std::function<void()> then;   // after a successful sign-in
 
     static void Begin(const std::string& method, std::function<void()> then);
+    // Set when a sign-in gave up; the program then ends with an error.
+    static inline bool failed = false;
 
 protected:
     void Awake() override;
@@ -20,5 +23,5 @@ protected:
 private:
     bool SignedIn() const;
     bool pressed_ = false;
-    int waitedFrames_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
