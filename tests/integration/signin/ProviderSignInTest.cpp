@@ -34,7 +34,7 @@ protected:
         profile = PlayerProfile::Instance();
     }
     void TearDown() override { engine::Configuration::Clear(); }
-    template <class Done> bool RunUntil(Done done) { return testing_support::RunUntil(engine, done, 2000000) >= 0; }
+    template <class Done> bool RunUntil(Done done) { return testing_support::RunUntilRealTime(engine, done) >= 0; }
 
     testing_support::BackendProcess backend;
     engine::Engine engine;

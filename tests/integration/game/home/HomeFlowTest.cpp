@@ -77,6 +77,10 @@ protected:
         Start();
     }
     void Frames(int n) { testing_support::RunFrames(*running, n); }
+    // For a screen that waits on the test's HTTP server: real time, not frames.
+    bool WaitShownAfterAnswer(const std::string& name) {
+        return testing_support::RunUntilRealTime(*running, [&] { return UiProbe::IsShown(name); }) >= 0;
+    }
     bool WaitShown(const std::string& name, int maxFrames = 600) {
         return testing_support::RunUntil(*running, [&] { return UiProbe::IsShown(name); }, maxFrames) >= 0;
     }
@@ -368,7 +372,7 @@ TEST_F(HomeFlowTest, SignedInPlayersSeeTheBackendsBoardLogOutOnceAndDeleteThroug
     };
 
     ASSERT_TRUE(Press("LeaderboardButton"));
-    ASSERT_TRUE(WaitShown("LeaderboardRow_3", 100000));
+    ASSERT_TRUE(WaitShownAfterAnswer("LeaderboardRow_3"));
     EXPECT_FALSE(UiProbe::IsShown("LeaderboardRow_4"));
     EXPECT_FALSE(UiProbe::IsShown("GuestLoginMessageText"));
     EXPECT_EQ(Label("MyRankText"), "Your Rank: 7");
@@ -381,7 +385,7 @@ TEST_F(HomeFlowTest, SignedInPlayersSeeTheBackendsBoardLogOutOnceAndDeleteThroug
     }
     ASSERT_TRUE(Press("SettingsButton"));
     ASSERT_TRUE(Press("LogoutButton"));
-    ASSERT_TRUE(WaitShown("LoginScreen", 100000));
+    ASSERT_TRUE(WaitShownAfterAnswer("LoginScreen"));
     EXPECT_EQ(requestsFor("logout"), 1);
     EXPECT_EQ(Profile().GetLoginType(), LoginType::None);
 
@@ -391,7 +395,7 @@ TEST_F(HomeFlowTest, SignedInPlayersSeeTheBackendsBoardLogOutOnceAndDeleteThroug
     ASSERT_TRUE(Press("DeleteProfileButton"));
     ASSERT_TRUE(Press("YesButton"));
     EXPECT_EQ(opened.size(), 1u);  // the page opens at once
-    ASSERT_TRUE(WaitShown("LoginScreen", 100000));
+    ASSERT_TRUE(WaitShownAfterAnswer("LoginScreen"));
     EXPECT_EQ(requestsFor("delete-profile"), 1);
     EXPECT_TRUE(Store().HasKey("player_data"));  // a signed-in deletion leaves the device's guest alone
 }

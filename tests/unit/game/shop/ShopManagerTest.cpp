@@ -123,7 +123,7 @@ TEST_F(ShopManagerTest, SignedInPurchaseRefusedByTheBackendChangesNothing) {
     shop->shopData_Ref = ShopManager::DefaultCatalogue();
     profile->SetLoginType(LoginType::SocialLogin);
     shop->PurchaseOrSelectPaddle("paddle_2", record);
-    ASSERT_GE(testing_support::RunUntil(engine, [&] { return result.has_value(); }, 1000000), 0);
+    ASSERT_GE(testing_support::RunUntilRealTime(engine, [&] { return result.has_value(); }), 0);
     EXPECT_EQ(result, false);
     EXPECT_EQ(profile->CurrentCoins(), 1000);
     EXPECT_FALSE(shop->shopData_Ref.paddles[1].isPurchased);

@@ -64,7 +64,7 @@ TEST(HttpClientTest, NothingListeningIsATransportFailureDeliveredInTheFramesNetw
     std::optional<HttpResponse> got;
     client.Send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/x", {}, "", 0}, [&](const HttpResponse& r) { got = r; });
     EXPECT_FALSE(got);  // never inside Send
-    int frames = testing_support::RunUntil(engine, [&] { return got.has_value(); }, 100000);
+    int frames = testing_support::RunUntilRealTime(engine, [&] { return got.has_value(); });
     ASSERT_GE(frames, 1);
     EXPECT_FALSE(got->completed);
     EXPECT_FALSE(got->error.empty());

@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override { engine::Configuration::Clear(); }
     bool Settle() {
-        return testing_support::RunUntil(engine, [] { return engine::net::HttpClient::Shared().inFlight() == 0; }, 1000000) >= 0;
+        return testing_support::RunUntilRealTime(engine, [] { return engine::net::HttpClient::Shared().inFlight() == 0; }) >= 0;
     }
 
     engine::Engine engine;
