@@ -32,7 +32,10 @@
 
 namespace {
 
+// Drawn once per run: the home scene is built again after every match.
 std::shared_ptr<engine::Texture> StripeTexture() {
+    static std::shared_ptr<engine::Texture> drawn;
+    if (drawn) return drawn;
     PixelPainter painter(256, 64);
     painter.Fill(PixelPainter::Box({0.0f, 0.0f}, {1.0f, 1.0f}), {0.10f, 0.17f, 0.30f, 1.0f});
     for (int i = 0; i < 4; ++i) {
@@ -40,9 +43,9 @@ std::shared_ptr<engine::Texture> StripeTexture() {
         painter.Fill(PixelPainter::Polygon({{x, 0.0f}, {x + 0.12f, 0.0f}, {x + 0.22f, 1.0f}, {x + 0.10f, 1.0f}}),
                      {0.13f, 0.22f, 0.38f, 1.0f});
     }
-    auto texture = painter.ToTexture("backdrop stripes");
-    texture->repeat = true;
-    return texture;
+    drawn = painter.ToTexture("backdrop stripes");
+    drawn->repeat = true;
+    return drawn;
 }
 
 engine::MeshRenderer* Solid(const std::string& name, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
