@@ -2,27 +2,32 @@
 
 using Type = APILinks::ApiType;
 
+namespace {
+APIManager::Handler FailureLog(const std::string& prefix) {
+    return [prefix](const std::string& text) { engine::Log::Error(prefix + text); };
+}
+
+// Logs the answer under its prefix (if any), then hands the parsed record to the callback.
+template <class T>
+APIManager::Handler ParseInto(const std::string& endpoint, const std::string& successPrefix, APIManager::Callback<T> callback) {
+    return [successPrefix, endpoint, callback](const std::string& text) {
+        if (!successPrefix.empty()) engine::Log::Info(successPrefix + text);
+        APIManager::ParseResponse<T>(text, callback, endpoint);
+    };
+}
+}  // namespace
+
 template <class T>
 void APIManager::PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
                             const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback) {
-    PostData(
-        std::optional<engine::json::Ordered>(std::in_place, body), endpoint, [failurePrefix](const std::string& text) { engine::Log::Error(failurePrefix + text); },
-        [successPrefix, endpoint, callback](const std::string& text) {
-            if (!successPrefix.empty()) engine::Log::Info(successPrefix + text);
-            ParseResponse<T>(text, callback, endpoint);
-        },
-        showLoader);
+    PostData(std::optional<engine::json::Ordered>(std::in_place, body), endpoint, FailureLog(failurePrefix),
+             ParseInto<T>(endpoint, successPrefix, std::move(callback)), showLoader);
 }
 
 template <class T>
 void APIManager::GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
                            Callback<T> callback) {
-    GetData(
-        endpoint, [failurePrefix](const std::string& text) { engine::Log::Error(failurePrefix + text); },
-        [successPrefix, endpoint, callback](const std::string& text) {
-            if (!successPrefix.empty()) engine::Log::Info(successPrefix + text);
-            ParseResponse<T>(text, callback, endpoint);
-        });
+    GetData(endpoint, FailureLog(failurePrefix), ParseInto<T>(endpoint, successPrefix, std::move(callback)));
 }
 
 void APIManager::SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
@@ -104,7 +109,7 @@ void APIManager::GetTournamentID_Call(int playerID, const std::string& playerNam
 
 void APIManager::LogOut_Call(std::function<void()> callback) {
     PostData(
-        std::nullopt, APILinks::LOGOUT, [](const std::string& text) { engine::Log::Error("Logout API call failed: " + text); },
+        std::nullopt, APILinks::LOGOUT, FailureLog("Logout API call failed: "),
         [callback](const std::string&) {
             if (callback) callback();
         },

@@ -46,25 +46,18 @@ void FacebookManager::InitFB() {
         });
 }
 
-void FacebookManager::FBLogin() {
-    if (!Facebook().IsInitialized()) {
-        engine::Log::Info("First you need to initilize the facebook.");
-        return;
-    }
-    ToggleLoadingPanel(true);
-    Facebook().LogInWithReadPermissions({"public_profile"}, [self = engine::WeakRef<FacebookManager>(this)](const FacebookClient::LoginResult& r) {
-        if (FacebookManager* manager = self.get()) manager->OnLoginResult(r, false);
-    });
-}
+void FacebookManager::FBLogin() { StartLogin(false); }
 
-void FacebookManager::SocialLogin_LinkAccount() {
+void FacebookManager::SocialLogin_LinkAccount() { StartLogin(true); }
+
+void FacebookManager::StartLogin(bool linking) {
     if (!Facebook().IsInitialized()) {
         engine::Log::Info("First you need to initilize the facebook.");
         return;
     }
     ToggleLoadingPanel(true);
-    Facebook().LogInWithReadPermissions({"public_profile"}, [self = engine::WeakRef<FacebookManager>(this)](const FacebookClient::LoginResult& r) {
-        if (FacebookManager* manager = self.get()) manager->OnLoginResult(r, true);
+    Facebook().LogInWithReadPermissions({"public_profile"}, [self = engine::WeakRef<FacebookManager>(this), linking](const FacebookClient::LoginResult& r) {
+        if (FacebookManager* manager = self.get()) manager->OnLoginResult(r, linking);
     });
 }
 

@@ -32,6 +32,8 @@ protected:
     void Start() override { InitFB(); }
 
 private:
+    // Sign-in and linking are one flow; linking logs a little more and announces the avatar.
+    void StartLogin(bool linking);
     void OnLoginResult(const FacebookClient::LoginResult& result, bool linking);
     void OnGraphResult(const FacebookClient::GraphResult& result, bool linking);
     static void OnLoginAnswer(const SocialLoginResponse& response, bool linking, FacebookManager* manager);
