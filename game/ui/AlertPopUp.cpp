@@ -10,27 +10,6 @@ void AlertPopUp::Start() {
     if (ConfirmButton) ConfirmButton->onClick.AddListener([this] { PopUp::HidePopup(); });
 }
 
-void AlertPopUp::OnEnable() {
-    if (animatingContainer) animatingContainerInitialPosition = animatingContainer->transform().localPosition();
-    LeanMove();
-}
-
-void AlertPopUp::OnDisable() {
-    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
-    LeanReset();
-}
-
-void AlertPopUp::LeanMove() {
-    if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);
-}
-
-void AlertPopUp::LeanReset() {
-    engine::ui::Tween::CancelAll();
-    StopAllTasks();
-    if (animatingContainer) animatingContainer->transform().SetLocalPosition(animatingContainerInitialPosition);
-    HidePopup();
-}
-
 AlertPopUp* AlertPopUp::Create(engine::Transform& canvas) {
     PopUpParts parts = BuildPopUpParts("AlertPopUp", canvas);
     auto* popup = parts.root->AddComponent<AlertPopUp>();

@@ -24,27 +24,6 @@ void ConfirmationPopUp::Start() {
     }
 }
 
-void ConfirmationPopUp::OnEnable() {
-    if (animatingContainer) animatingContainerInitialPosition = animatingContainer->transform().localPosition();
-    LeanMove();
-}
-
-void ConfirmationPopUp::OnDisable() {
-    if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
-    LeanReset();
-}
-
-void ConfirmationPopUp::LeanMove() {
-    if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);
-}
-
-void ConfirmationPopUp::LeanReset() {
-    engine::ui::Tween::CancelAll();
-    StopAllTasks();
-    if (animatingContainer) animatingContainer->transform().SetLocalPosition(animatingContainerInitialPosition);
-    HidePopup();
-}
-
 ConfirmationPopUp* ConfirmationPopUp::Create(engine::Transform& canvas) {
     PopUpParts parts = BuildPopUpParts("ConfirmationPopUp", canvas);
     auto* popup = parts.root->AddComponent<ConfirmationPopUp>();
