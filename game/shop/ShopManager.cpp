@@ -187,18 +187,18 @@ ShopManager::Selection ShopManager::CharacterSelection(const CharacterData& char
 
 void ShopManager::PurchaseOrSelectCharacter(const std::string& character_shortcode, Result callback) {
     for (CharacterData& character : shopData_Ref.characters) {
-        if (Code(character.shortcode) != character_shortcode) continue;
-        PurchaseOrSelect(character.isPurchased, CharacterPurchase(character), CharacterSelection(character), std::move(callback));
-        return;
+        if (Code(character.shortcode) == character_shortcode) return PurchaseOrSelectCharacter(character, std::move(callback));
     }
 }
 
 void ShopManager::PurchaseOrSelectCharacter(int characterIndexID, Result callback) {
     for (CharacterData& character : shopData_Ref.characters) {
-        if (character.id != characterIndexID) continue;
-        PurchaseOrSelect(character.isPurchased, CharacterPurchase(character), CharacterSelection(character), std::move(callback));
-        return;
+        if (character.id == characterIndexID) return PurchaseOrSelectCharacter(character, std::move(callback));
     }
+}
+
+void ShopManager::PurchaseOrSelectCharacter(CharacterData& character, Result callback) {
+    PurchaseOrSelect(character.isPurchased, CharacterPurchase(character), CharacterSelection(character), std::move(callback));
 }
 
 // Outfits of the selected character ----------------------------------------------------------

@@ -56,6 +56,7 @@ private:
     void Buy(Purchase purchase, Result callback);
     void Select(Selection selection, Result callback);
     void PurchaseOrSelect(bool owned, Purchase purchase, Selection selection, Result callback);
+    void PurchaseOrSelectCharacter(CharacterData& character, Result callback);
     Purchase CharacterPurchase(const CharacterData& character);
     Selection CharacterSelection(const CharacterData& character);
 };
