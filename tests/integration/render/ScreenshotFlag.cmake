@@ -5,7 +5,7 @@ file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 set(png ${OUT}/home.png)
 execute_process(
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${GAME} --screenshot ${png} --frames 3 --data-dir ${OUT}/data
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24 -noreset" ${GAME} --screenshot ${png} --frames 3 --data-dir ${OUT}/data
   RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "pickleball --screenshot exited with ${result}")
