@@ -1,5 +1,10 @@
 #include "TrainingSession.h"
 
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/backend/profile/PlayerProfile.h"
-#include "game/match/gameover/GameOverScreen.h"
 #include "game/match/gameover/MatchResult.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/shop/ShopManager.h"
@@ -20,6 +24,14 @@ constexpr int AutopilotPointer = 7;
 // How long the autopilot looks at the result before it presses the home button (game
 // seconds); the setting autoplay.result_view_seconds changes it.
 constexpr double DefaultResultViewSeconds = 2.0;
+// A menu button is pressed once it has stood still this many frames (entrance animations
+// are over) and the autopilot has looked at it this long (seconds).
+constexpr int SettledFrames = 3;
+constexpr double MenuLookSeconds = 0.5;
+// A button that is not there to press after this long (seconds) is not coming.
+constexpr double MenuStepLimitSeconds = 15.0;
+
+double Now() { return engine::Engine::Current().time().unscaledTime; }
 }  // namespace
 
 void TrainingSession::SignInAsGuest() {
@@ -66,7 +78,52 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
         finished_ = true;
         return;
     }
-    if (autoplay && matchesPlayed > 0) StartTraining();
+    if (autoplay && matchesPlayed > 0) StartTask(TrainAgain());
+}
+
+// The way a player starts the next training match from the home screen.
+engine::Task TrainingSession::TrainAgain() {
+    co_await PressWhenReady("NewGameButton");
+    if (failed_) co_return;
+    co_await PressWhenReady("TrainingRoomButton");
+}
+
+engine::Task TrainingSession::PressWhenReady(std::string_view buttonName) {
+    const double giveUpAt = Now() + MenuStepLimitSeconds;
+    std::optional<glm::vec2> last;
+    int stillFrames = 0;
+    double seenAt = 0.0;
+    while (Now() < giveUpAt) {
+        co_await CloseAdverts();
+        std::optional<glm::vec2> point = UiProbe::PressPoint(buttonName);
+        if (!point) {
+            stillFrames = 0;
+        } else if (last && *last == *point) {
+            if (++stillFrames == SettledFrames) seenAt = Now();
+        } else {
+            stillFrames = 0;
+        }
+        last = point;
+        if (stillFrames >= SettledFrames && Now() - seenAt >= MenuLookSeconds) {
+            engine::Log::Info("autopilot presses " + std::string(buttonName));
+            engine::Input::InjectPointerDown(AutopilotPointer, *point);
+            co_await engine::NextFrame{};
+            engine::Input::InjectPointerUp(AutopilotPointer, *point);
+            co_await engine::NextFrame{};
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    engine::Log::Error("autopilot: no " + std::string(buttonName) + " to press");
+    failed_ = true;
+}
+
+// An advert may cover the screen: wait for its close button and close it, as a player would.
+engine::Task TrainingSession::CloseAdverts() {
+    while (UiProbe::IsShown("AdvertCover")) {
+        if (engine::GameObject* close = UiProbe::Find("AdvertCloseButton")) co_await Tap(close->transform());
+        else co_await engine::NextFrame{};
+    }
 }
 
 // Taps the middle of a widget with the autopilot's finger, over two frames.
@@ -82,15 +139,5 @@ engine::Task TrainingSession::Tap(engine::Transform& widget) {
 engine::Task TrainingSession::PressHomeButton() {
     co_await engine::WaitForSeconds{static_cast<float>(
         engine::Configuration::GetNumber("autoplay.result_view_seconds", DefaultResultViewSeconds))};
-    // An advert may cover the result: wait for its close button and close it, as a player would.
-    while (UiProbe::IsShown("AdvertCover")) {
-        if (engine::GameObject* close = UiProbe::Find("AdvertCloseButton")) co_await Tap(close->transform());
-        else co_await engine::NextFrame{};
-    }
-    auto* screen = engine::FindObjectOfType<GameOverScreen>();
-    if (!screen || !screen->HomeButton) {
-        engine::Log::Error("autopilot: no game-over screen to leave");
-        co_return;
-    }
-    co_await Tap(screen->HomeButton->transform());
+    co_await PressWhenReady("HomeButton");
 }

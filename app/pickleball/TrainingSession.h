@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 
@@ -9,7 +11,8 @@ class Transform;
 
 // The command line's way into the game: signs in as a guest, starts training matches,
 // and with autoplay presses what a player would (the game-over screen's home button, then
-// training again) until the wanted number of matches is played.
+// the home screen's PLAY and the mode screen's TRAINING) until the wanted number of
+// matches is played.
 class TrainingSession : public engine::Component {
 public:
     int matchesWanted = 0;  // 0: keep playing
@@ -23,6 +26,8 @@ public:
 
     // Every wanted match is over and the home scene is back.
     bool finished() const { return finished_; }
+    // The autopilot could not find a button it had to press; the run cannot go on.
+    bool failed() const { return failed_; }
 
 protected:
     void Awake() override;
@@ -34,8 +39,12 @@ private:
     void OnResult(const MatchResult& result);
     void OnSceneLoaded(int buildIndex);
     engine::Task PressHomeButton();
+    engine::Task TrainAgain();
+    engine::Task PressWhenReady(std::string_view buttonName);
+    engine::Task CloseAdverts();
     engine::Task Tap(engine::Transform& widget);
 
     int loadedHandler_ = 0;
     bool finished_ = false;
+    bool failed_ = false;
 };

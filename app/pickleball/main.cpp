@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
         }
         if (window) window->SwapBuffers();
         if (session && session->finished()) break;
+        if (session && session->failed()) {
+            exitCode = 1;
+            break;
+        }
         if (StartupSignIn::failed) {
             exitCode = 1;
             break;

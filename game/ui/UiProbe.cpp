@@ -15,26 +15,27 @@ engine::GameObject* UiProbe::Find(std::string_view name) {
     return nullptr;
 }
 
-bool UiProbe::Press(engine::Engine& engine, std::string_view name) {
+std::optional<glm::vec2> UiProbe::PressPoint(std::string_view name) {
     engine::GameObject* object = Find(name);
     auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
-    if (!button || !button->IsInteractable()) return false;
+    if (!button || !button->IsInteractable()) return std::nullopt;
     engine::ui::RectGeometry geometry = engine::ui::RectTransform::GeometryOf(object->transform());
     glm::vec2 middle = geometry.ToScreen(geometry.center());
     // The topmost widget there must be the button or a part of it.
     engine::GameObject* hit = engine::ui::EventSystem::Raycast(middle);
-    bool reaches = false;
     for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        if (&t->gameObject() == object) {
-            reaches = true;
-            break;
-        }
+        if (&t->gameObject() == object) return middle;
     }
-    if (!reaches) return false;
+    return std::nullopt;
+}
+
+bool UiProbe::Press(engine::Engine& engine, std::string_view name) {
+    std::optional<glm::vec2> middle = PressPoint(name);
+    if (!middle) return false;
     constexpr int kFinger = 9;
-    engine::Input::InjectPointerDown(kFinger, middle);
+    engine::Input::InjectPointerDown(kFinger, *middle);
     engine.Frame(1.0 / 60.0);
-    engine::Input::InjectPointerUp(kFinger, middle);
+    engine::Input::InjectPointerUp(kFinger, *middle);
     engine.Frame(1.0 / 60.0);
     return true;
 }

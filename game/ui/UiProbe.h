@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -16,6 +18,9 @@ public:
     // The shown object of that name, or null.
     static engine::GameObject* Find(std::string_view name);
     static bool IsShown(std::string_view name) { return Find(name) != nullptr; }
+    // The middle of the shown, pressable button of that name in screen pixels, when a finger
+    // put there would press it (nothing else covers it); otherwise nothing.
+    static std::optional<glm::vec2> PressPoint(std::string_view name);
     // Taps the middle of the shown, pressable button of that name with an injected finger and
     // runs the frames the press and release take. False when there is no such button or
     // something else covers its middle.

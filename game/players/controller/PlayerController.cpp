@@ -54,7 +54,7 @@ void PlayerController::Initialize(::PlayerStateData record, const glm::vec3& pos
         playerTextureUpdate->SetOutfit(playerStateData.outfitShortCode.value_or(""));
         playerTextureUpdate->SetPaddle(playerStateData.paddleShortCode.value_or(""));
     }
-    transform().SetPosition(position);
+    PlaceOnOwnSide(position);
     playerStateData.isFirstServer = playerStateData.ballServerNumber == 1;
     if (playerFeet) playerFeet->SetActive(true);
     playerStateData.isInitialized = true;
@@ -100,7 +100,7 @@ void PlayerController::MoveFromSingleJoystickController(float horizontalAxis, fl
         glm::vec3 along(landing.x - position.x, 0.0f, landing.z - position.z);
         float distance = glm::length(along);
         if (distance > 1e-5f) position += dt * (along / distance);
-        transform().SetPosition(position);
+        transform().SetPosition(ownSide_.Keep(position));
         return;
     }
     if (IsRestrictMovement()) verticalAxis = 0.0f;
@@ -115,6 +115,12 @@ void PlayerController::MoveFromDoubleJoystickController(float horizontalAxis, fl
 void PlayerController::Translate(float horizontal, float vertical) {
     float step = PlayerSpeed() * engine::Time::deltaTime();
     transform().Translate(glm::vec3(horizontal * step, 0.0f, vertical * step), engine::Space::Self);
+    transform().SetPosition(ownSide_.Keep(transform().position()));
+}
+
+void PlayerController::PlaceOnOwnSide(const glm::vec3& position) {
+    transform().SetPosition(position);
+    ownSide_.TakeSideOf(position, EventManager::GetCourtCenterPoint());
 }
 
 void PlayerController::ShotForDoubleJoystick_Call() {
@@ -184,7 +190,7 @@ void PlayerController::ResetPrecision(TeamType team) {
 void PlayerController::SetPlayerPosition(TeamType teamType, const glm::vec3& serverOrRecieverPosition,
                                          const glm::vec3& otherPlayerPosition) {
     if (teamType != MyTeamType()) return;
-    transform().SetPosition(IsServing() || IsRecieving() ? serverOrRecieverPosition : otherPlayerPosition);
+    PlaceOnOwnSide(IsServing() || IsRecieving() ? serverOrRecieverPosition : otherPlayerPosition);
 }
 
 glm::vec3 PlayerController::GetPosition() const { return transform().position(); }

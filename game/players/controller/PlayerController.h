@@ -8,6 +8,7 @@
 #include "game/match/IDetectTrigger.h"
 #include "game/match/IPlayerController.h"
 #include "game/match/PlayerStateData.h"
+#include "game/players/controller/OwnSideOfNet.h"
 
 namespace engine {
 class GameObject;
@@ -115,4 +116,8 @@ protected:
 private:
     void SetShotWindow(bool open);
     void Translate(float horizontal, float vertical);
+    // Puts the character where the match sends it, on the side of the net it then plays.
+    void PlaceOnOwnSide(const glm::vec3& position);
+
+    OwnSideOfNet ownSide_;
 };

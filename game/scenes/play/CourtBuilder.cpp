@@ -21,7 +21,8 @@ const glm::vec4 RunOffColour{0.20f, 0.45f, 0.30f, 1.0f};
 const glm::vec4 CourtColour{0.16f, 0.36f, 0.62f, 1.0f};
 const glm::vec4 KitchenColour{0.22f, 0.44f, 0.70f, 1.0f};
 const glm::vec4 LineColour{0.96f, 0.96f, 0.96f, 1.0f};
-const glm::vec4 NetColour{0.08f, 0.08f, 0.10f, 0.75f};
+// See-through enough that a reticle just behind the net stays visible from the baseline.
+const glm::vec4 NetColour{0.08f, 0.08f, 0.10f, 0.4f};
 const glm::vec4 WallColour{0.15f, 0.18f, 0.22f, 1.0f};
 const glm::vec4 ServeBoxColour{0.98f, 0.82f, 0.25f, 0.45f};
 const glm::vec4 ServeSpotColour{0.98f, 0.55f, 0.20f, 0.8f};

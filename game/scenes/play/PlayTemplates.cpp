@@ -4,6 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/match/aim/AimPrecision.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/BallBuilder.h"
 #include "game/offline/BallWaitsForServe.h"
@@ -17,6 +21,10 @@
 #include "engine/ui/UiFactory.h"
 
 namespace {
+
+constexpr float BallLookScale = 1.5f;
+const glm::vec4 BallColour{0.93f, 0.98f, 0.22f, 1.0f};
+const glm::vec4 OpponentReticleColour{0.95f, 0.40f, 0.35f, 0.8f};
 
 PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, const std::string& code) {
     PlayerCharacterBuilder::Settings s;
@@ -59,6 +67,10 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
     t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
                  PlayerController* bot = BuildCharacter(data, code, root, true);
                  if (!bot) return;
+                 // The opponent's reticle in its own colour, so it is never taken for one's own.
+                 if (auto* aim = dynamic_cast<AimPrecision*>(bot->MyAimPrecision()))
+                     for (auto* mesh : aim->GetComponentsInChildren<engine::MeshRenderer>(true))
+                         mesh->SetMaterial(engine::Material::Colored("OpponentReticle", OpponentReticleColour));
                  auto* input = bot->gameObject().AddComponent<AI_Input>();
                  input->maxServingCoolDownTime = data.botServingCoolDown;
                  engine::GameObject* home = engine::GameObject::Create("BotHomePoint", &root.transform());
@@ -78,7 +90,15 @@ engine::Template PlayTemplates::Ball(const PlaySceneData& data) {
                 s.drag = data.ball.drag;
                 s.initialPosition = data.ball.initialPosition;
                 ::Ball* ball = BallBuilder::Build(s, "Ball", &root.transform());
-                if (ball) ball->gameObject().AddComponent<BallWaitsForServe>();
+                if (!ball) return;
+                ball->gameObject().AddComponent<BallWaitsForServe>();
+                // Drawn a little larger than it collides, with a shadow, so that it can be
+                // followed from the baseline on a phone's screen.
+                auto* look = ball->gameObject().AddComponent<engine::MeshRenderer>();
+                look->mesh = engine::Mesh::Sphere(s.radius * BallLookScale);
+                look->SetMaterial(engine::Material::Colored("Ball", BallColour));
+                look->castsBlobShadow = true;
+                look->blobShadowRadius = s.radius * BallLookScale * 1.2f;
             }};
 }
 

@@ -33,6 +33,12 @@ def main(binary, matches, work):
     run = subprocess.run(command, capture_output=True, text=True, timeout=240)
     if run.returncode != 0:
         fail(f"exit code {run.returncode}\n{run.stderr[-2000:]}")
+    # Every match after the first is started from the home screen as a player would.
+    presses = [line.split("autopilot presses ", 1)[1].strip()
+               for line in (run.stdout + run.stderr).splitlines() if "autopilot presses " in line]
+    wanted = ["HomeButton"] + ["NewGameButton", "TrainingRoomButton", "HomeButton"] * (matches - 1)
+    if presses != wanted:
+        fail(f"the autopilot pressed {presses}, not {wanted}")
 
     lines = [json.loads(text) for text in open(log_path, encoding="utf-8") if text.strip()]
     if not lines or lines[0]["event"] != "court":

@@ -255,3 +255,43 @@ TEST_F(PlayerFixture, ACharacterTemplateBuildsAWorkingPlayer) {
 }
 
 }  // namespace
+
+namespace {
+struct NetCentre : engine::Component {
+    engine::Transform* Point() { return &transform(); }
+};
+}  // namespace
+
+// Characters move kinematically; however they are driven, they stop short of the net and
+// can still move along it.
+TEST_F(PlayerFixture, EveryWayOfMovingStopsShortOfTheNet) {
+    auto* centreObject = engine::GameObject::Create("CourtCentre");
+    centreObject->transform().SetPosition({30.0f, 0.0f, 6.0f});
+    auto* centre = centreObject->AddComponent<NetCentre>();
+    EventManager::GetCourtCenterTransform.Add(centre, &NetCentre::Point);
+    PlayerController* near = MakePlayer(TeamType::Team_A, {30.0f, 0.0f, 4.0f});
+    PlayerController* far = MakePlayer(TeamType::Team_B, {30.0f, 0.0f, 8.0f});
+    PlayerController* automatic = MakePlayer(TeamType::Team_A, {29.0f, 0.0f, 4.0f}, true);
+    automatic->SetBallReference(ball);
+    ball->SetBallBounceTarget({29.0f, 0.0f, 9.0f});  // a landing point across the net
+    ball->SetHitByPlayer(TeamType::Team_B);
+    for (int frame = 0; frame < 120; ++frame) {
+        near->MoveFromSingleJoystickController(0.0f, 1.0f);
+        far->MoveFromDoubleJoystickController(0.0f, 1.0f);
+        automatic->MoveFromSingleJoystickController(0.0f, 0.0f);
+        Frames(1);
+    }
+    const float limit = OwnSideOfNet::Clearance;
+    EXPECT_NEAR(near->GetPosition().z, 6.0f - limit, 1e-4f);
+    EXPECT_NEAR(far->GetPosition().z, 6.0f + limit, 1e-4f);
+    EXPECT_NEAR(automatic->GetPosition().z, 6.0f - limit, 1e-4f);
+    near->MoveFromSingleJoystickController(1.0f, 1.0f);  // along the net is still free
+    EXPECT_GT(near->GetPosition().x, 30.0f);
+    EXPECT_NEAR(near->GetPosition().z, 6.0f - limit, 1e-4f);
+    // A rally spot on the far half makes that half the character's own.
+    near->SetPlayerPosition(TeamType::Team_A, {30.0f, 0.0f, 9.0f}, {30.0f, 0.0f, 9.0f});
+    near->MoveFromDoubleJoystickController(0.0f, -1.0f);
+    for (int frame = 0; frame < 60; ++frame) near->MoveFromDoubleJoystickController(0.0f, -1.0f);
+    EXPECT_NEAR(near->GetPosition().z, 6.0f + limit, 1e-4f);
+    EventManager::GetCourtCenterTransform.Remove(centre, &NetCentre::Point);
+}
