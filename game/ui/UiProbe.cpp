@@ -17,8 +17,14 @@ engine::GameObject* UiProbe::Find(std::string_view name) {
 
 std::optional<glm::vec2> UiProbe::PressPoint(std::string_view name) {
     engine::GameObject* object = Find(name);
-    auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
-    if (!button || !button->IsInteractable()) return std::nullopt;
+    return object ? PressPoint(*object) : std::nullopt;
+}
+
+std::optional<glm::vec2> UiProbe::PressPoint(engine::GameObject& button) {
+    engine::GameObject* object = &button;
+    if (!object->activeInHierarchy() || object->destroyed()) return std::nullopt;
+    auto* pressable = object->GetComponent<engine::ui::Button>();
+    if (!pressable || !pressable->IsInteractable()) return std::nullopt;
     engine::ui::RectGeometry geometry = engine::ui::RectTransform::GeometryOf(object->transform());
     glm::vec2 middle = geometry.ToScreen(geometry.center());
     // The topmost widget there must be the button or a part of it.

@@ -21,6 +21,7 @@ public:
     // The middle of the shown, pressable button of that name in screen pixels, when a finger
     // put there would press it (nothing else covers it); otherwise nothing.
     static std::optional<glm::vec2> PressPoint(std::string_view name);
+    static std::optional<glm::vec2> PressPoint(engine::GameObject& button);
     // Taps the middle of the shown, pressable button of that name with an injected finger and
     // runs the frames the press and release take. False when there is no such button or
     // something else covers its middle.

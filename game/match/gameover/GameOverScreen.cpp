@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
 #include "game/backend/api/APIManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/IGameSettings.h"
+#include "game/ui/UiProbe.h"
 
 void GameOverScreen::ShowGameOverWithStats(TeamType, int score, int coins, bool isWinner) {
     if (rewardedCoinsText) rewardedCoinsText->text = std::to_string(coins);
@@ -21,4 +23,18 @@ void GameOverScreen::Start() {
         GameManager* director = GameManager::instance;
         if (director && director->gameSettings) director->gameSettings->LeaveGame();
     });
+}
+
+void GameOverScreen::OnEnable() { confirmHeld_ = ConfirmDown(); }
+
+void GameOverScreen::Update() {
+    bool down = ConfirmDown();
+    bool pressed = down && !confirmHeld_;
+    confirmHeld_ = down;
+    // Only when a finger could press it too: nothing (an advert, say) covers it.
+    if (pressed && HomeButton && UiProbe::PressPoint(HomeButton->gameObject())) HomeButton->onClick.Invoke();
+}
+
+bool GameOverScreen::ConfirmDown() {
+    return engine::Input::GetAxisRaw("Submit") != 0.0f || engine::Input::GetKey(engine::KeyCode::Space);
 }

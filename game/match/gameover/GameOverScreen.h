@@ -5,7 +5,9 @@
 #include "game/match/TeamType.h"
 #include "game/ui/Screen.h"
 
-// The end of a match: who won, the player's experience and coins, and the way home.
+// The end of a match: who won, the player's experience and coins, and the way home. Enter,
+// Space or the gamepad's A press the home button too, so that a match played on keys or a
+// gamepad can be left the same way.
 class GameOverScreen : public CustomScreenNavigation::Screen {
 public:
     engine::GameObject* starsHeader = nullptr;
@@ -20,4 +22,12 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    static bool ConfirmDown();
+    // The key that ended the match may still be held when the screen comes up: only a new
+    // press counts.
+    bool confirmHeld_ = true;
 };

@@ -61,9 +61,12 @@ GamePlayScreen* BuildGamePlayScreen(engine::Transform& parent) {
     return screen;
 }
 
+// A full page of its own: the match header stays shown while it is up (the navigation shows
+// the header on every screen change), so the page covers it rather than dimming it into a
+// button that looks pressable and is not.
 GameOverScreen* BuildGameOverScreen(engine::Transform& parent) {
-    const glm::vec4 dim = Palette::Dim;
-    auto* root = MenuKit::FullScreen("GameOverScreen", parent, &dim);
+    const glm::vec4 backdrop = Palette::Backdrop;
+    auto* root = MenuKit::FullScreen("GameOverScreen", parent, &backdrop);
     auto& r = root->transform();
     auto* screen = root->gameObject().AddComponent<GameOverScreen>();
     MenuKit::Panel("Card", r, {0.5f, 0.5f}, {0, 0}, {900, 700}, Palette::Panel);

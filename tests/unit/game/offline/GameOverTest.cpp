@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/backend/profile/PlayerProfile.h"
 #include "game/match/ConstantKeys.h"
@@ -146,3 +147,28 @@ TEST_F(GameOverTest, TournamentWinsReportTheStageAndMoveOnWhileLossesKeepIt) {
 }
 
 }  // namespace
+
+namespace {
+void HoldKey(engine::KeyCode key, bool down) { engine::Input::SetKey(key, down); }
+}  // namespace
+
+TEST_F(GameOverTest, EnterSpaceOrTheGamepadPressHomeOnlyOnANewPress) {
+    FinalScore(TeamType::Team_A, 11, 9);
+    HoldKey(engine::KeyCode::Space, true);  // the swing that won the last point
+    director->GameOver();
+    int presses = 0;
+    screen()->HomeButton->onClick.AddListener([&presses] { ++presses; });
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(presses, 0);
+    HoldKey(engine::KeyCode::Space, false);
+    testing_support::RunFrames(engine, 1);
+    HoldKey(engine::KeyCode::Return, true);
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(presses, 1);
+    HoldKey(engine::KeyCode::Return, false);
+    testing_support::RunFrames(engine, 1);
+    engine::Input::SetGamepadButton(engine::GamepadButton::South, true);
+    testing_support::RunFrames(engine, 1);
+    engine::Input::SetGamepadButton(engine::GamepadButton::South, false);
+    EXPECT_EQ(presses, 2);
+}
