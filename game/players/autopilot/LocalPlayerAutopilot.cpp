@@ -74,6 +74,7 @@ void LocalPlayerAutopilot::Update() {
 void LocalPlayerAutopilot::Serve(IPlayerController& player, float dt) {
     serveWait_ += dt;
     if (serveWait_ < serveDelay) return;
+    if (!aiming_) serveAim_ = {engine::Random::Range(serveAcrossMin, 1.0f), engine::Random::Range(-serveDepthSpread, serveDepthSpread)};
     if (AimAndLetGo(ServeAim(player), dt)) serveWait_ = 0.0f;
 }
 
@@ -82,8 +83,9 @@ glm::vec2 LocalPlayerAutopilot::ServeAim(const IPlayerController& player) const 
     engine::Transform* centre = EventManager::GetCourtCenterPoint();
     float side = centre ? player.GetPosition().x - centre->position().x : 0.0f;
     float across = side > 0.0f ? -1.0f : side < 0.0f ? 1.0f : 0.0f;
+    across *= serveAim_.x;
     // The reticle mirrors Team B's stick.
-    return {player.MyTeamType() == TeamType::Team_B ? -across : across, 0.0f};
+    return {player.MyTeamType() == TeamType::Team_B ? -across : across, serveAim_.y};
 }
 
 void LocalPlayerAutopilot::MeetTheBall(IPlayerController& player, float dt) {

@@ -27,6 +27,9 @@ public:
     float goalBehindLanding = 1.5f;
     // How far across and along the reticle's range returns are aimed at most (0..1).
     float returnAimSpread = 0.8f;
+    // Serves go across at least this far and vary this much in depth (0..1).
+    float serveAcrossMin = 0.6f;
+    float serveDepthSpread = 0.6f;
 
     IBall* Ball_Ref = nullptr;
 
@@ -55,5 +58,6 @@ private:
     float aimElapsed_ = 0.0f;
     bool aiming_ = false;
     glm::vec2 aimDirection_{0.0f};
+    glm::vec2 serveAim_{1.0f, 0.0f};
     bool shotRequested_ = false;
 };
