@@ -66,6 +66,7 @@ private:
         Transform* transform;
         glm::vec3 restPosition;
         glm::quat restRotation;
+        bool gone;  // its object has been destroyed
     };
 
     bool AttachBehaviour(std::string_view state, std::unique_ptr<StateMachineBehaviour> behaviour);
@@ -103,6 +104,9 @@ private:
     std::vector<BoneDelta> scratch_;
     std::vector<glm::vec3> offsets_;
     std::vector<glm::quat> rotations_;
+    std::vector<float> poseWeights_;
+    mutable std::vector<float> stateWeights_;
+    uint64_t bonesCheckedAt_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -6,9 +6,15 @@
 namespace engine {
 
 std::vector<float> BlendTree::Weights(const glm::vec2& point) const {
+    std::vector<float> weights;
+    Weights(point, weights);
+    return weights;
+}
+
+void BlendTree::Weights(const glm::vec2& point, std::vector<float>& weights) const {
     const size_t n = children.size();
-    std::vector<float> weights(n, 0.0f);
-    if (n == 0) return weights;
+    weights.assign(n, 0.0f);
+    if (n == 0) return;
     float sum = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         float h = 1.0f;
@@ -34,10 +40,9 @@ std::vector<float> BlendTree::Weights(const glm::vec2& point) const {
             }
         }
         weights[nearest] = 1.0f;
-        return weights;
+        return;
     }
     for (float& w : weights) w /= sum;
-    return weights;
 }
 
 }  // namespace engine

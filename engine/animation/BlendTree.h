@@ -21,6 +21,8 @@ struct BlendTree {
 
     // One weight per child, summing to 1.
     std::vector<float> Weights(const glm::vec2& point) const;
+    // The same into a buffer the caller keeps, so a pose each frame allocates nothing.
+    void Weights(const glm::vec2& point, std::vector<float>& weights) const;
 };
 
 }  // namespace engine
