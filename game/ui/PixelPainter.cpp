@@ -62,6 +62,61 @@ bool PixelPainter::Shape::Contains(glm::vec2 p) const {
     return false;
 }
 
+namespace {
+// Far more than the rounding of any shape's formula, far less than a sample's spacing.
+constexpr float kCertain = 1e-4f;
+
+float NearestDistance(glm::vec2 centre, glm::vec2 low, glm::vec2 high) {
+    return glm::length(glm::clamp(centre, low, high) - centre);
+}
+
+float FarthestDistance(glm::vec2 centre, glm::vec2 low, glm::vec2 high) {
+    glm::vec2 far{std::max(std::abs(low.x - centre.x), std::abs(high.x - centre.x)),
+                  std::max(std::abs(low.y - centre.y), std::abs(high.y - centre.y))};
+    return glm::length(far);
+}
+}  // namespace
+
+int PixelPainter::Shape::Classify(glm::vec2 low, glm::vec2 high) const {
+    switch (kind_) {
+        case Kind::Disc: {
+            if (FarthestDistance(a_, low, high) <= r1_ - kCertain) return 1;
+            if (NearestDistance(a_, low, high) > r1_ + kCertain) return 0;
+            return -1;
+        }
+        case Kind::Ring: {
+            float nearest = NearestDistance(a_, low, high), farthest = FarthestDistance(a_, low, high);
+            if (farthest <= r1_ - kCertain && nearest >= r2_ + kCertain) return 1;
+            if (nearest > r1_ + kCertain || farthest < r2_ - kCertain) return 0;
+            return -1;
+        }
+        case Kind::Box:
+            if (low.x >= a_.x + kCertain && high.x <= b_.x - kCertain && low.y >= a_.y + kCertain && high.y <= b_.y - kCertain)
+                return 1;
+            [[fallthrough]];
+        default:
+            if (high.x < min_.x - kCertain || low.x > max_.x + kCertain || high.y < min_.y - kCertain ||
+                low.y > max_.y + kCertain)
+                return 0;
+            return -1;
+        case Kind::Minus: {
+            int a = left_->Classify(low, high);
+            if (a == 0) return 0;
+            int b = right_->Classify(low, high);
+            if (b == 1) return 0;
+            return a == 1 && b == 0 ? 1 : -1;
+        }
+        case Kind::Both: {
+            int a = left_->Classify(low, high);
+            if (a == 0) return 0;
+            int b = right_->Classify(low, high);
+            if (b == 0) return 0;
+            return a == 1 && b == 1 ? 1 : -1;
+        }
+    }
+    return -1;
+}
+
 PixelPainter::PixelPainter(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, glm::vec4(0.0f)) {}
 
@@ -71,8 +126,11 @@ void PixelPainter::Fill(const Shape& shape, const glm::vec4& color) {
     PixelRange(shape.min_.y, shape.max_.y, height_, firstY, lastY);
     for (int y = firstY; y < lastY; ++y) {
         for (int x = firstX; x < lastX; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
+            glm::vec2 low{SampleCoordinate(x, 0, width_), SampleCoordinate(y, 0, height_)};
+            glm::vec2 high{SampleCoordinate(x, kSamples - 1, width_), SampleCoordinate(y, kSamples - 1, height_)};
+            int certain = shape.Classify(low, high);
+            int inside = certain < 0 ? 0 : certain * kSamples * kSamples;
+            for (int sy = 0; certain < 0 && sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     glm::vec2 p{SampleCoordinate(x, sx, width_), SampleCoordinate(y, sy, height_)};
                     if (shape.Contains(p)) ++inside;

@@ -16,6 +16,9 @@ public:
     public:
         bool Contains(glm::vec2 p) const;
         bool operator()(glm::vec2 p) const { return Contains(p); }
+        // For the samples inside [low, high]: 1 when the shape holds them all for certain,
+        // 0 when it holds none for certain, -1 when each must be tested.
+        int Classify(glm::vec2 low, glm::vec2 high) const;
         // No sample outside these lies inside the shape.
         glm::vec2 boundsMin() const { return min_; }
         glm::vec2 boundsMax() const { return max_; }
