@@ -90,6 +90,30 @@ int PixelPainter::Shape::Classify(glm::vec2 low, glm::vec2 high) const {
             if (nearest > r1_ + kCertain || farthest < r2_ - kCertain) return 0;
             return -1;
         }
+        case Kind::Ellipse: {
+            // In the ellipse's own units it is the unit disc.
+            glm::vec2 scale = glm::abs(b_);
+            if (scale.x <= 0.0f || scale.y <= 0.0f) return -1;
+            glm::vec2 l = (low - a_) / scale, h = (high - a_) / scale;
+            if (FarthestDistance(glm::vec2(0.0f), l, h) <= 1.0f - 1e-3f) return 1;
+            if (NearestDistance(glm::vec2(0.0f), l, h) > 1.0f + 1e-3f) return 0;
+            return -1;
+        }
+        case Kind::Segment: {
+            // A thick segment is convex: its four corners inside puts the whole cell inside.
+            glm::vec2 ab = b_ - a_;
+            float length2 = std::max(glm::dot(ab, ab), 1e-9f);
+            bool all = true;
+            for (glm::vec2 corner : {low, high, glm::vec2(low.x, high.y), glm::vec2(high.x, low.y)}) {
+                float t = std::clamp(glm::dot(corner - a_, ab) / length2, 0.0f, 1.0f);
+                all = all && glm::distance(corner, a_ + ab * t) <= r1_ - kCertain;
+            }
+            if (all) return 1;
+            if (high.x < min_.x - kCertain || low.x > max_.x + kCertain || high.y < min_.y - kCertain ||
+                low.y > max_.y + kCertain)
+                return 0;
+            return -1;
+        }
         case Kind::Box:
             if (low.x >= a_.x + kCertain && high.x <= b_.x - kCertain && low.y >= a_.y + kCertain && high.y <= b_.y - kCertain)
                 return 1;
