@@ -25,7 +25,7 @@ TaskId Component::StartTask(Task task) {
 }
 
 void Component::SchedulePolling() {
-    if (pollScheduled_ || instanceId_ == 0) return;
+    if (pollScheduled_) return;
     pollScheduled_ = true;
     Engine::Current().SchedulePolling(*this);
 }
