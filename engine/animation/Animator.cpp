@@ -21,6 +21,7 @@ void ReportMissingBehaviour(const std::string& name) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    weightsTree_ = nullptr;  // the old controller's trees may be gone
     floats_.clear();
     flags_.clear();
     behaviours_.clear();
@@ -103,12 +104,23 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
 
+const std::vector<float>& Animator::TreeWeights(const BlendTree& tree) const {
+    glm::vec2 point{floats_[static_cast<size_t>(tree.parameterX)], floats_[static_cast<size_t>(tree.parameterY)]};
+    // A frame asks several times for the same point.
+    if (weightsTree_ != &tree || !(weightsPoint_ == point)) {
+        tree.Weights(point, weights_);
+        weightsTree_ = &tree;
+        weightsPoint_ = point;
+    }
+    return weights_;
+}
+
 float Animator::StateLength(int state) const {
     const AnimatorState& s = controller_->states[static_cast<size_t>(state)];
     if (s.clip) return s.clip->length;
     if (!s.blendTree) return 1.0f;
     const BlendTree& tree = *s.blendTree;
-    auto weights = tree.Weights({floats_[static_cast<size_t>(tree.parameterX)], floats_[static_cast<size_t>(tree.parameterY)]});
+    const std::vector<float>& weights = TreeWeights(tree);
     float length = 0.0f;
     for (size_t i = 0; i < weights.size(); ++i) length += weights[i] * tree.children[i].clip->length;
     return length;
@@ -311,7 +323,7 @@ void Animator::Bind() {
             auto [slot, added] = indexOf.emplace(it->second, static_cast<int>(bones_.size()));
             if (added) {
                 GameObject& o = it->second->gameObject();
-                bones_.push_back({&o, o.id(), it->second, it->second->localPosition(), it->second->localRotation()});
+                bones_.push_back({&o, o.id(), it->second, it->second->localPosition(), it->second->localRotation(), !Alive({&o, o.id(), nullptr, {}, {}, false})});
             }
             indices.push_back(slot->second);
         }
@@ -341,7 +353,7 @@ void Animator::Accumulate(const Playback& p, float weight) {
         sampleClip(*s.clip, weight);
     } else if (s.blendTree) {
         const BlendTree& tree = *s.blendTree;
-        auto weights = tree.Weights({floats_[static_cast<size_t>(tree.parameterX)], floats_[static_cast<size_t>(tree.parameterY)]});
+        const std::vector<float>& weights = TreeWeights(tree);
         for (size_t i = 0; i < weights.size(); ++i) sampleClip(*tree.children[i].clip, weight * weights[i]);
     } else {
         for (size_t b = 0; b < bones_.size(); ++b) rotations_[b] = rotations_[b] + glm::quat(1, 0, 0, 0) * weight;
@@ -357,9 +369,15 @@ void Animator::ApplyPose() {
     float blend = fading_ ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
     Accumulate(current_, 1.0f - blend);
     if (fading_) Accumulate(next_, blend);
+    // Bones only die when objects are destroyed: look them up again only after that happened.
+    uint64_t destroyed = Engine::Current().destroyedObjectCount();
+    if (destroyed != bonesCheckedAt_) {
+        for (Bone& bone : bones_) bone.gone = bone.gone || !Alive(bone);
+        bonesCheckedAt_ = destroyed;
+    }
     for (size_t b = 0; b < bones_.size(); ++b) {
         Bone& bone = bones_[b];
-        if (!Alive(bone)) continue;  // a bone the game has destroyed
+        if (bone.gone) continue;  // a bone the game has destroyed
         glm::quat q = rotations_[b];
         float length = glm::length(q);
         q = length > 1e-6f ? q / length : glm::quat(1, 0, 0, 0);

@@ -66,11 +66,13 @@ private:
         Transform* transform;
         glm::vec3 restPosition;
         glm::quat restRotation;
+        bool gone;  // its object has been destroyed
     };
 
     bool AttachBehaviour(std::string_view state, std::unique_ptr<StateMachineBehaviour> behaviour);
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     float StateLength(int state) const;
+    const std::vector<float>& TreeWeights(const BlendTree& tree) const;
     AnimatorStateInfo Info(const Playback& p) const;
     void Tick(Playback& p, float dt) const;
     void Enter(const Playback& p);
@@ -103,6 +105,10 @@ private:
     std::vector<BoneDelta> scratch_;
     std::vector<glm::vec3> offsets_;
     std::vector<glm::quat> rotations_;
+    mutable const BlendTree* weightsTree_ = nullptr;
+    mutable glm::vec2 weightsPoint_{0.0f};
+    mutable std::vector<float> weights_;
+    uint64_t bonesCheckedAt_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

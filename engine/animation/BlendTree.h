@@ -21,6 +21,18 @@ struct BlendTree {
 
     // One weight per child, summing to 1.
     std::vector<float> Weights(const glm::vec2& point) const;
+    // The same into a buffer the caller keeps, so a pose each frame allocates nothing.
+    void Weights(const glm::vec2& point, std::vector<float>& weights) const;
+
+private:
+    // The edges between every two children's points, kept until the points move.
+    struct Edges {
+        std::vector<glm::vec2> points;
+        std::vector<glm::vec2> edge;  // [i * n + j]: from child i to child j
+        std::vector<float> length2;
+    };
+    const Edges& EdgesNow() const;
+    mutable Edges edges_;
 };
 
 }  // namespace engine

@@ -20,7 +20,14 @@ TaskId Component::StartTask(Task task) {
         Log::Error("a task cannot start on " + gameObject_->name() + ": the component is not active");
         return 0;
     }
+    SchedulePolling();
     return tasks_.Start(std::move(task));
+}
+
+void Component::SchedulePolling() {
+    if (pollScheduled_) return;
+    pollScheduled_ = true;
+    Engine::Current().SchedulePolling(*this);
 }
 
 void Component::StopTask(TaskId id) { tasks_.Stop(id); }
@@ -44,11 +51,13 @@ Task RepeatingCall(std::function<void()> call, double first, double interval) {
 }  // namespace
 
 void Component::Invoke(std::function<void()> call, float delay) {
+    SchedulePolling();
     invokes_.Start(DelayedCall(std::move(call), detail::GameTimeNow() + delay), true);
 }
 
 void Component::InvokeRepeating(std::function<void()> call, float firstDelay, float interval) {
     double now = detail::GameTimeNow();
+    SchedulePolling();
     invokes_.Start(RepeatingCall(std::move(call), now + firstDelay, interval), true);
 }
 

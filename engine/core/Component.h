@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -62,9 +63,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The engine stops calling Update, FixedUpdate and LateUpdate on a component whose class
+    // leaves them as they are here; overrides therefore never call these.
+    virtual void Update() { unusedMoments_ |= kNoUpdate; }
+    virtual void FixedUpdate() { unusedMoments_ |= kNoFixedUpdate; }
+    virtual void LateUpdate() { unusedMoments_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -76,6 +79,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void SchedulePolling();
 
     GameObject* gameObject_ = nullptr;
     uint64_t instanceId_ = 0;
@@ -84,6 +88,9 @@ private:
     bool live_ = false;     // OnEnable has run and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
+    bool pollScheduled_ = false;  // on the engine's list of components with tasks or timed calls
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+    uint8_t unusedMoments_ = 0;
     TaskList tasks_;
     TaskList invokes_;
 };

@@ -104,6 +104,9 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
     component.instanceId_ = nextComponentId_++;
     aliveComponents_[&component] = component.instanceId_;
+    fixedUpdates_.Add(component);
+    updates_.Add(component);
+    lateUpdates_.Add(component);
     if (constructionDepth_ > 0) {
         if (!object.inConstructionList_) {
             object.inConstructionList_ = true;
@@ -194,29 +197,28 @@ void Engine::RunPhase(FramePhase phase) {
     }
 }
 
-template <class F> void Engine::ForEachLiveComponent(F&& f) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* object = objects_[i].get();
-        if (!object->activeInHierarchy_) continue;
-        auto& components = object->components_;
-        for (size_t j = 0; j < components.size(); ++j) {
-            Component* c = components[j].get();
-            if (c->live_ && c->started_) f(*c);
-        }
-    }
+namespace {
+bool Takes(const Component& c, const GameObject& object) { return object.activeInHierarchy() && c.isActiveAndEnabled(); }
+}  // namespace
+
+void Engine::SchedulePolling(Component& component) { polled_.Insert(component); }
+
+void Engine::Unschedule(const Component& component) {
+    fixedUpdates_.Remove(component);
+    updates_.Remove(component);
+    lateUpdates_.Remove(component);
+    if (component.pollScheduled_) polled_.Remove(component);
 }
 
 void Engine::PollTasks() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* object = objects_[i].get();
-        auto& components = object->components_;
-        for (size_t j = 0; j < components.size(); ++j) {
-            Component* c = components[j].get();
-            if (c->destroying_) continue;
-            if (!c->invokes_.empty()) c->invokes_.Poll(time_.frameCount, time_.time, time_.unscaledTime);
-            if (c->live_ && !c->tasks_.empty()) c->tasks_.Poll(time_.frameCount, time_.time, time_.unscaledTime);
-        }
-    }
+    polled_.VisitAll([this](Component& c) {
+        if (c.destroying_) return true;
+        if (!c.invokes_.empty()) c.invokes_.Poll(time_.frameCount, time_.time, time_.unscaledTime);
+        if (c.live_ && !c.tasks_.empty()) c.tasks_.Poll(time_.frameCount, time_.time, time_.unscaledTime);
+        bool keep = !c.invokes_.empty() || !c.tasks_.empty();
+        if (!keep) c.pollScheduled_ = false;
+        return keep;
+    });
 }
 
 void Engine::Frame(double unscaledDeltaSeconds) {
@@ -237,15 +239,27 @@ void Engine::Frame(double unscaledDeltaSeconds) {
         time_.fixedAccumulator -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        fixedUpdates_.VisitAll([](Component& c) {
+            if (!c.started_ || !Takes(c, c.gameObject())) return true;
+            c.FixedUpdate();
+            return (c.unusedMoments_ & Component::kNoFixedUpdate) == 0;
+        });
         RunPhase(FramePhase::PhysicsStep);
         time_.inFixedStep = false;
     }
 
     RunPendingStarts();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    updates_.VisitAll([](Component& c) {
+        if (!c.started_ || !Takes(c, c.gameObject())) return true;
+        c.Update();
+        return (c.unusedMoments_ & Component::kNoUpdate) == 0;
+    });
     PollTasks();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    lateUpdates_.VisitAll([](Component& c) {
+        if (!c.started_ || !Takes(c, c.gameObject())) return true;
+        c.LateUpdate();
+        return (c.unusedMoments_ & Component::kNoLateUpdate) == 0;
+    });
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::NetworkSend);
@@ -283,6 +297,7 @@ void Engine::DestroyComponentNow(Component& c) {
     c.invokes_.StopAll();
     if (c.awoken_) c.OnDestroy();
     std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+    Unschedule(c);
     aliveComponents_.erase(&c);
     auto& list = c.gameObject().components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }),
@@ -322,10 +337,12 @@ void Engine::DestroyNow(GameObject& root) {
     for (GameObject* o : hierarchy) {
         for (auto& c : o->components_) {
             std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+            Unschedule(*c);
             aliveComponents_.erase(c.get());
         }
         alive_.erase(o);
     }
+    destroyedObjectCount_ += hierarchy.size();
     std::unordered_set<const GameObject*> doomed(hierarchy.begin(), hierarchy.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) != 0; }),

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/ComponentSchedule.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ public:
     // True only for that very component: a new one built where it was freed has another id.
     bool IsAlive(const Component* component, uint64_t instanceId) const;
     std::vector<GameObject*> Objects() const;
+    // Grows whenever objects are freed; equal readings mean every object seen alive still is.
+    uint64_t destroyedObjectCount() const { return destroyedObjectCount_; }
 
     // Runs one frame that took unscaledDeltaSeconds of real time.
     void Frame(double unscaledDeltaSeconds);
@@ -76,6 +79,8 @@ public:
     void OnComponentAdded(GameObject& object, Component& component);
     void RefreshActivation(GameObject& object);
     void QueueStart(Component& component);
+    // A component that now has tasks or timed calls to poll every frame.
+    void SchedulePolling(Component& component);
 
 private:
     struct PhaseHandler { int id; FramePhase phase; std::function<void()> handler; };
@@ -83,7 +88,7 @@ private:
     void UpdateLive(Component& component);
     void RunPhase(FramePhase phase);
     void RunPendingStarts();
-    template <class F> void ForEachLiveComponent(F&& f);
+    void Unschedule(const Component& component);
     void PollTasks();
     void EndFrame();
     void DestroyNow(GameObject& object);
@@ -95,11 +100,15 @@ private:
     std::unordered_set<const GameObject*> alive_;
     std::unordered_map<const Component*, uint64_t> aliveComponents_;  // component -> its instance id
     uint64_t nextComponentId_ = 1;
+    uint64_t destroyedObjectCount_ = 0;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> constructionList_;
     int constructionDepth_ = 0;
+    // Who takes part in each per-frame step; components leave the moment steps when their
+    // class turns out not to have that moment.
+    ComponentSchedule fixedUpdates_, updates_, lateUpdates_, polled_;
     std::vector<PhaseHandler> phaseHandlers_;
     int nextPhaseHandlerId_ = 1;
     uint64_t nextObjectId_ = 1;

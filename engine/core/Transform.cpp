@@ -41,24 +41,33 @@ glm::vec3 Transform::EulerFromQuaternion(const glm::quat& q) {
     return {NormalisedDegrees(x), NormalisedDegrees(y), NormalisedDegrees(z)};
 }
 
-glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkStale() {
+    stale_ = true;
+    for (Transform* child : children_) child->Moved();
+}
+
+void Transform::Recompute() const {
+    if (parent_) {
+        parent_->Settle();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
-}
-
-glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    Moved();
 }
 
 void Transform::SetRotation(const glm::quat& worldRotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    Moved();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -102,6 +111,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     glm::quat delta = QuaternionFromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        Moved();
     } else {
         SetRotation(delta * rotation());
     }
@@ -119,6 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -126,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safe = [](float v) { return std::abs(v) < 1e-12f ? 1.0f : v; };
         localScale_ = {worldScale.x / safe(parentScale.x), worldScale.y / safe(parentScale.y),
                        worldScale.z / safe(parentScale.z)};
+        Moved();
     }
     gameObject_.OnParentChanged();
 }

@@ -21,22 +21,43 @@ public:
     GameObject& gameObject() const { return gameObject_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
     glm::vec3 localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuaternionFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = QuaternionFromEuler(degrees);
+        Moved();
+    }
 
-    glm::vec3 position() const;
+    glm::vec3 position() const {
+        Settle();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& worldPosition);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        Settle();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& worldRotation);
     glm::vec3 eulerAngles() const { return EulerFromQuaternion(rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) { SetPosition(p); SetRotation(q); }
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        Settle();
+        return worldScale_;
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -69,12 +90,27 @@ public:
     static glm::vec3 EulerFromQuaternion(const glm::quat& q);
 
 private:
+    // The world pose is worked out from the parent's when first asked for after a change here
+    // or above; a stale transform's descendants are all stale too, so marking stops there.
+    void Moved() {
+        if (!stale_) MarkStale();
+    }
+    void MarkStale();
+    void Settle() const {
+        if (stale_) Recompute();
+    }
+    void Recompute() const;
+
     GameObject& gameObject_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable bool stale_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/ui/DrawnIcons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -159,7 +160,7 @@ std::shared_ptr<engine::Texture> DrawnIcons::Avatar(int number) {
     PixelPainter p(192);
     p.Fill(P::Disc({0.5f, 0.5f}, 0.5f), look.backdrop);
     auto inCircle = P::Disc({0.5f, 0.5f}, 0.5f);
-    auto clip = [&](P::Shape s) { return [s, inCircle](glm::vec2 q) { return s(q) && inCircle(q); }; };
+    auto clip = [&](P::Shape s) { return P::Both(std::move(s), inCircle); };
     if (look.hairStyle == 1) p.Fill(clip(P::RoundedBox({0.24f, 0.20f}, {0.76f, 0.78f}, 0.2f)), look.hair);
     p.Fill(clip(P::Ellipse({0.5f, 1.02f}, {0.36f, 0.30f})), look.shirt);
     p.Fill(P::Box({0.44f, 0.60f}, {0.56f, 0.76f}), look.skin);

@@ -109,4 +109,59 @@ TEST_F(MomentsTest, TemplateComponentsFindEachOtherWhenCreated) {
     EXPECT_EQ(Instantiate("Test/Missing"), nullptr);
 }
 
+// Update order is creation order: objects first, then the components of each, also for a
+// component added to an older object later on; a destroyed component simply drops out.
+TEST_F(MomentsTest, UpdatesFollowCreationOrderAcrossLaterAdditionsAndDestroys) {
+    GameObject* first = GameObject::Create("first");
+    first->AddComponent<Recorder>()->label = "a1";
+    GameObject::Create("plain")->AddComponent<PartnerSeeker>();  // has no Update of its own
+    auto* b = GameObject::Create("second")->AddComponent<Recorder>();
+    b->label = "b";
+    testing_support::RunFrames(engine, 2);
+    auto* late = first->AddComponent<Recorder>();
+    late->label = "a2";
+    testing_support::RunFrames(engine, 1);
+    journal.clear();
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1.Update", "a2.Update", "b.Update"}));
+
+    Destroy(late);
+    testing_support::RunFrames(engine, 1);
+    journal.clear();
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1.Update", "b.Update"}));
+}
+
+// A task polled this frame that starts a task with nothing to wait for on another component:
+// a component later in the order runs it in the same frame, an earlier one in the next.
+TEST_F(MomentsTest, TasksStartedWhilePollingRunInOrderOfTheirComponents) {
+    auto* early = GameObject::Create("early")->AddComponent<Recorder>();
+    auto* starter = GameObject::Create("starter")->AddComponent<Recorder>();
+    auto* later = GameObject::Create("later")->AddComponent<Recorder>();
+    testing_support::RunFrames(engine, 1);
+    std::vector<std::string> ran;
+    auto immediately = [&ran](std::string who) -> Task {
+        co_await WaitForSeconds{0.0f};
+        ran.push_back(who);
+    };
+    auto kickOff = [&]() -> Task {
+        co_await NextFrame{};
+        ran.push_back("starter");
+        early->StartTask(immediately("early"));
+        later->StartTask(immediately("later"));
+    };
+    starter->StartTask(kickOff());
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"starter", "later"}));
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"starter", "later", "early"}));
+
+    // Timed calls go on while their component is disabled.
+    int calls = 0;
+    early->InvokeRepeating([&calls] { ++calls; }, 0.0f, 0.0f);
+    early->SetEnabled(false);
+    testing_support::RunFrames(engine, 4);
+    EXPECT_GE(calls, 2);
+}
+
 }  // namespace
