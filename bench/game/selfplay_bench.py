@@ -4,6 +4,11 @@
 Prints simulated game seconds per CPU second (target at least 1,000) and the peak resident
 memory of the game process (target under 150 MB).
 
+The first figure is the whole run: start-up, the home screens between matches and the matches.
+The second leaves out what a run spends once, whatever its length (start-up and sign-in): it is
+the difference between this run and a one-match run of the same seed, so it is what one more
+match costs.
+
 Usage: selfplay_bench.py PICKLEBALL [MATCHES] [SEED]
 """
 import json
@@ -14,23 +19,38 @@ import sys
 import tempfile
 
 
+def run(binary, matches, seed, work):
+    """Plays the matches; answers (match game seconds, CPU seconds, peak MB) or None."""
+    log = os.path.join(work, f"bench{matches}.jsonl")
+    command = [binary, "--headless", "--mode", "training", "--autoplay", "--matches", str(matches), "--seed",
+               str(seed), "--event-log", log, "--data-dir", os.path.join(work, f"data{matches}")]
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    finished = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if finished.returncode != 0:
+        print(f"the game exited with {finished.returncode}", file=sys.stderr)
+        return None
+    game_seconds = sum(json.loads(line)["t"] for line in open(log, encoding="utf-8")
+                       if '"event":"gameOver"' in line)
+    cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+    return game_seconds, cpu, after.ru_maxrss / 1024.0
+
+
 def main(binary, matches, seed):
     with tempfile.TemporaryDirectory() as work:
-        log = os.path.join(work, "bench.jsonl")
-        command = [binary, "--headless", "--mode", "training", "--autoplay", "--matches", str(matches), "--seed",
-                   str(seed), "--event-log", log, "--data-dir", os.path.join(work, "data")]
-        run = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-        if run.returncode != 0:
-            print(f"the game exited with {run.returncode}", file=sys.stderr)
+        whole = run(binary, matches, seed, work)
+        if whole is None:
             return 1
-        game_seconds = sum(json.loads(line)["t"] for line in open(log, encoding="utf-8")
-                           if '"event":"gameOver"' in line)
-    cpu = usage.ru_utime + usage.ru_stime
+        single = run(binary, 1, seed, work) if matches > 1 else None
+    game_seconds, cpu, peak_mb = whole
     rate = game_seconds / cpu if cpu > 0 else float("inf")
-    peak_mb = usage.ru_maxrss / 1024.0
     print(f"{matches} matches, {game_seconds:.0f} game seconds in {cpu:.2f} CPU seconds")
     print(f"game seconds per CPU second: {rate:.0f} (target >= 1000)")
+    if single is not None:
+        extra_game, extra_cpu = game_seconds - single[0], cpu - single[1]
+        if extra_cpu > 0:
+            print(f"without start-up ({matches - 1} matches beyond the first, {single[1]:.2f} CPU seconds "
+                  f"for a one-match run): {extra_game / extra_cpu:.0f} game seconds per CPU second")
     print(f"peak memory: {peak_mb:.1f} MB (target < 150 MB)")
     return 0
 
