@@ -8,6 +8,7 @@ import json
 import sys
 
 RALLY_ENDS = {"onBallMissed", "onBallOutSide", "onKitchenAreaVolleyFoul"}
+TEAM_NAMES = ("Team A", "Team B")
 
 
 def read_matches(paths):
@@ -50,6 +51,52 @@ def rallies_of(match):
     return rallies
 
 
+def rally_outcomes(match):
+    """(serving team, serve from the right-hand spot, shots, rally won by the server) for every finished rally.
+
+    The right-hand spot is the one whose x lies on the same side of the centre line as the first
+    entry of the serving team's server positions."""
+    spots = match["lines"][0].get("lists", {})
+    centre_x = None
+    right_x = {}
+    for team, name in enumerate(("Team_A_Server_Position", "Team_B_Server_Position")):
+        positions = spots.get(name)
+        if positions and len(positions) == 2:
+            right_x[team] = positions[0][0]
+            centre_x = (positions[0][0] + positions[1][0]) / 2
+    outcomes, shots = [], []
+    for line in match["lines"]:
+        if line["event"] == "shot":
+            shots.append(line)
+        elif line["event"] in RALLY_ENDS:
+            if shots:
+                server = shots[0]["team"]
+                # The missed ball is won by its last hitter; out and kitchen faults are lost by it.
+                winner = line["team"] if line["event"] == "onBallMissed" else 1 - line["team"]
+                right = None
+                if centre_x is not None and server in right_x:
+                    right = (shots[0]["from"][0] - centre_x) * (right_x[server] - centre_x) > 0
+                outcomes.append((server, right, len(shots), winner == server))
+            shots = []
+    return outcomes
+
+
+def serve_lines(matches):
+    """Share of rallies won by the server and of unreturned serves, per team and serving spot."""
+    lines = []
+    outcomes = [o for m in matches for o in rally_outcomes(m)]
+    for team in (0, 1):
+        for right, spot in ((True, "right-hand"), (False, "left-hand")):
+            rallies = [o for o in outcomes if o[0] == team and o[1] is right]
+            if not rallies:
+                continue
+            won = sum(1 for o in rallies if o[3]) / len(rallies)
+            unreturned = sum(1 for o in rallies if o[2] == 1) / len(rallies)
+            lines.append(f"     {TEAM_NAMES[team]} serving from the {spot} spot: {len(rallies)} rallies, "
+                         f"server won {won:.0%}, unreturned {unreturned:.0%}")
+    return lines
+
+
 def main(paths):
     try:
         matches = read_matches(paths)
@@ -85,10 +132,15 @@ def main(paths):
     print(f"{len(matches)} matches, {len(rallies)} rallies")
     if durations:
         print(f"mean match length: {sum(durations) / len(durations) / 60:.2f} game minutes")
+    per_match = [len(rallies_of(m)) for m in finished]
+    if per_match:
+        print(f"rallies per match: {min(per_match)} to {max(per_match)}, mean {sum(per_match) / len(per_match):.1f}")
     ok = True
     for name, value, passed in checks:
         ok &= passed
         print(f"{'ok  ' if passed else 'MISS'} {name}: {value}")
+    for line in serve_lines(matches):
+        print(line)
     return 0 if ok else 1
 
 
