@@ -42,7 +42,7 @@ void APIManager::Awake() {
 void APIManager::OnDestroy() { engine::ReleaseInstance(this, Instance); }
 
 void APIManager::ToggleLoadingPanel(bool value) {
-    if (loadingPanel && engine::IsAlive(loadingPanel)) loadingPanel->SetActive(value);
+    if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(value);
 }
 
 void APIManager::PostData(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, Handler onFailed,

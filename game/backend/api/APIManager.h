@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,7 @@ public:
     bool IsLiveProject = false;
     std::string BaseURLForAPIs;
     std::string AccessToken;
-    engine::GameObject* loadingPanel = nullptr;
+    engine::ObjectRef loadingPanel;
     std::string clientId = "client_id";
     std::string clientSecret = "client_secret";
     std::string refreshToken = "refresh_token";

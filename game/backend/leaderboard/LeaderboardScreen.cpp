@@ -1,3 +1,4 @@
+#include "engine/core/ObjectRef.h"
 #include "game/backend/leaderboard/LeaderboardScreen.h"
 
 #include "engine/core/Engine.h"
@@ -23,9 +24,9 @@ void LeaderboardScreen::OnEnable() {
     } else {
         if (guestLoginMessageText) guestLoginMessageText->gameObject().SetActive(false);
         if (APIManager::Instance) {
-            engine::GameObject* self = &gameObject();
+            engine::ObjectRef self(&gameObject());
             APIManager::Instance->GetLeaderboard_Call([this, self](const LeaderboardResponse& response) {
-                if (!engine::IsAlive(self)) return;
+                if (!self) return;
                 if (!response.status) {
                     engine::Log::Info("need top show popup to mention api call failure");
                     return;

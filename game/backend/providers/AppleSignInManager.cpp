@@ -18,7 +18,7 @@ void AppleSignInManager::TakeLoadingPanel() {
 }
 
 void AppleSignInManager::SetPanel(bool value) {
-    if (loadingPanel && engine::IsAlive(loadingPanel)) loadingPanel->SetActive(value);
+    if (engine::GameObject* panel = loadingPanel.get()) panel->SetActive(value);
 }
 
 void AppleSignInManager::Initialize() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Component.h"
 #include "game/backend/providers/AppleSignInClient.h"
 
@@ -19,7 +20,7 @@ public:
 
     const std::string& Token() const { return token_; }
     const std::string& Error() const { return error_; }
-    engine::GameObject* loadingPanel = nullptr;
+    engine::ObjectRef loadingPanel;
     // Set by the home scene when it loads: shows the home screen after a sign-in.
     std::function<void()> showHomeScreen;
     // Set by the home scene: reloads the first scene after a re-authenticated deletion.

@@ -1,3 +1,4 @@
+#include "engine/core/ObjectRef.h"
 #include "game/shop/screens/CharacterSelectionScreen.h"
 
 #include <cctype>
@@ -40,9 +41,9 @@ void CharacterSelectionScreen::Start() {
         PurchaseSelectSelecteButton->onClick.AddListener([this] {
             ShopManager* shop = SceneShop();
             if (!shop) return;
-            engine::GameObject* self = &gameObject();
+            engine::ObjectRef self(&gameObject());
             shop->PurchaseOrSelectCharacter(characterIndex, [this, self](bool ok) {
-                if (!engine::IsAlive(self)) return;
+                if (!self) return;
                 if (ok) Refresh();
                 else engine::Log::Info("Show api call failure popup");
             });

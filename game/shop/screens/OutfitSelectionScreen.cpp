@@ -1,3 +1,4 @@
+#include "engine/core/ObjectRef.h"
 #include "game/shop/screens/OutfitSelectionScreen.h"
 
 #include "engine/core/Engine.h"
@@ -17,9 +18,9 @@ void OutfitSelectionScreen::Start() {
         buttons[slot]->onClick.AddListener([this, slot] {
             ShopManager* shop = SceneShop();
             if (!shop) return;
-            engine::GameObject* self = &gameObject();
+            engine::ObjectRef self(&gameObject());
             shop->PurchaseOrSelectOutfit("outfit_" + std::to_string(slot + 1), [this, self, slot](bool ok) {
-                if (!engine::IsAlive(self)) return;
+                if (!self) return;
                 if (!ok) {
                     engine::Log::Info("Show api failure Popup");
                     return;

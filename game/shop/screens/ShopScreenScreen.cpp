@@ -1,3 +1,4 @@
+#include "engine/core/ObjectRef.h"
 #include "game/shop/screens/ShopScreenScreen.h"
 
 #include "engine/core/Engine.h"
@@ -19,9 +20,9 @@ void ShopScreenScreen::Start() {
             MenuSound::PlayButtonTap();
             ShopManager* shop = SceneShop();
             if (!shop) return;
-            engine::GameObject* self = &gameObject();
+            engine::ObjectRef self(&gameObject());
             shop->PurchaseOrSelectPaddle("paddle_" + std::to_string(slot + 1), [this, self](bool ok) {
-                if (!engine::IsAlive(self)) return;
+                if (!self) return;
                 if (ok) Refresh();
                 else engine::Log::Info("Show api failure Popup");
             });

@@ -3,6 +3,7 @@
 #include "FrameDriver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/SingleInstance.h"
 
 namespace {
@@ -90,6 +91,32 @@ TEST_F(SceneTest, UnknownScenesAreRefused) {
     EXPECT_FALSE(engine.scenes().LoadScene(7));
     EXPECT_TRUE(engine.scenes().LoadSceneAsync("nowhere")->isDone());
     EXPECT_FALSE(engine.scenes().loadPending());
+}
+
+}  // namespace
+
+namespace {
+
+// An answer that arrives after its scene was unloaded must not reach whatever object the
+// allocator has since put at the old address.
+TEST(ObjectRefTest, StaysEmptyOnceItsObjectIsGoneEvenWhenANewObjectTakesItsAddress) {
+    engine::Engine engine;
+    engine::GameObject* panel = engine::GameObject::Create("panel");
+    engine::ObjectRef ref(panel);
+    EXPECT_EQ(ref.get(), panel);
+    const void* address = panel;
+    engine.DestroyImmediate(panel);
+    EXPECT_EQ(ref.get(), nullptr);
+
+    engine::GameObject* successor = nullptr;
+    for (int i = 0; i < 64 && !successor; ++i) {
+        engine::GameObject* candidate = engine::GameObject::Create("model");
+        if (static_cast<const void*>(candidate) == address) successor = candidate;
+    }
+    if (!successor) GTEST_SKIP() << "the allocator did not reuse the address";
+    EXPECT_TRUE(engine.IsAlive(successor));
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace
