@@ -172,7 +172,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;
-    std::map<PairKey, PairInfo> touching;
+    // Pairs touching after the last sub-step, sorted by key; `scanned` is reused to avoid
+    // allocating every sub-step.
+    std::vector<std::pair<PairKey, PairInfo>> touching, scanned;
     std::vector<Event> events;
     int lastSubsteps = 0;
 
@@ -421,7 +423,8 @@ struct PhysicsWorld::Impl {
     static glm::vec3 VelocityOf(const Entry& e) { return e.rigid() ? ToGlm(e.rigid()->getLinearVelocity()) : glm::vec3(0.0f); }
 
     void ScanContacts() {
-        std::map<PairKey, PairInfo> now;
+        std::vector<std::pair<PairKey, PairInfo>>& now = scanned;
+        now.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -439,7 +442,7 @@ struct PhysicsWorld::Impl {
             if (a->objectId > b->objectId) std::swap(a, b);
             bool swapped = a != EntryOf(m->getBody0());
             PairKey key{a->objectId, b->objectId, a->trigger || b->trigger};
-            if (now.count(key)) continue;
+            if (std::any_of(now.begin(), now.end(), [&key](const auto& t) { return t.first == key; })) continue;
             PairInfo info;
             info.a = a->object;
             info.aId = a->objectId;
@@ -451,14 +454,20 @@ struct PhysicsWorld::Impl {
             info.normalOnB = swapped ? -normal : normal;
             info.velocityA = a->velocityBefore;
             info.velocityB = b->velocityBefore;
-            now.emplace(key, info);
+            now.emplace_back(key, info);
         }
+        auto byKey = [](const auto& t, const PairKey& key) { return t.first < key; };
+        auto holds = [&byKey](const std::vector<std::pair<PairKey, PairInfo>>& pairs, const PairKey& key) {
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), key, byKey);
+            return it != pairs.end() && it->first == key;
+        };
+        std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         for (auto& [key, info] : now) {
-            if (touching.count(key)) continue;
+            if (holds(touching, key)) continue;
             events.push_back({info.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, info});
         }
         for (auto& [key, info] : touching) {
-            if (info.trigger && !now.count(key)) events.push_back({EventKind::TriggerExit, info});
+            if (info.trigger && !holds(now, key)) events.push_back({EventKind::TriggerExit, info});
         }
         touching.swap(now);
     }
