@@ -67,7 +67,9 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     shotWindow->SetActive(false);
 
     engine::GameObject* feet = Child(*root, "Feet", glm::vec3(0.0f));
-    TriggerBox(*feet, settings.feetSize, {0.0f, settings.feetSize.y / 2.0f, 0.0f});
+    // Held clear of the floor: the feet only need to meet the kitchen volumes, and a volume
+    // resting on the floor slab would be tested against it every physics step.
+    TriggerBox(*feet, settings.feetSize, {0.0f, settings.feetLift + settings.feetSize.y / 2.0f, 0.0f});
     feet->AddComponent<DetectTrigger>();
     feet->AddComponent<PlayerFeets>();
     feet->SetActive(false);

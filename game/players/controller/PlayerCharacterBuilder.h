@@ -28,6 +28,7 @@ public:
         glm::vec3 shotWindowSize{2.6f, 2.6f, 2.2f};
         glm::vec3 shotWindowCentre{0.0f, 1.0f, 0.4f};
         glm::vec3 feetSize{0.4f, 0.2f, 0.4f};
+        float feetLift = 0.1f;
         glm::vec3 servePoint{0.35f, 1.0f, 0.5f};
         glm::vec3 cameraTargetPoint{0.0f, 1.5f, 0.0f};
         // Where the reticle starts relative to the character; its height and its distance
