@@ -74,7 +74,10 @@ void LocalPlayerAutopilot::Update() {
 void LocalPlayerAutopilot::Serve(IPlayerController& player, float dt) {
     serveWait_ += dt;
     if (serveWait_ < serveDelay) return;
-    if (!aiming_) serveAim_ = {engine::Random::Range(serveAcrossMin, 1.0f), engine::Random::Range(-serveDepthSpread, serveDepthSpread)};
+    if (!aiming_) {
+        serveAim_ = {engine::Random::Range(serveAcrossMin, 1.0f),
+                     engine::Random::Range(-serveDepthSpread, serveDepthSpread)};
+    }
     if (AimAndLetGo(ServeAim(player), dt)) serveWait_ = 0.0f;
 }
 
