@@ -11,6 +11,12 @@ void Collider::SetIsTrigger(bool trigger) {
     Changed();
 }
 
+void Collider::SetMeetsTriggers(bool meets) {
+    if (meetsTriggers_ == meets) return;
+    meetsTriggers_ = meets;
+    Changed();
+}
+
 void Collider::SetCenter(const glm::vec3& center) {
     center_ = center;
     Changed();

@@ -21,6 +21,10 @@ class Collider : public Component {
 public:
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
+    // Whether trigger volumes notice this solid collider (and it them). Turn it off for a
+    // body whose objects do not care which volumes it stands in: the pair is then never tested.
+    bool meetsTriggers() const { return meetsTriggers_; }
+    void SetMeetsTriggers(bool meets);
     // 0: no bounce; 1: keeps all its speed.
     float bounciness() const { return bounciness_; }
     void SetBounciness(float value) { bounciness_ = value; }
@@ -50,6 +54,7 @@ protected:
 
 private:
     bool isTrigger_ = false;
+    bool meetsTriggers_ = true;
     float bounciness_ = 0.0f;
     float friction_ = 0.6f;
     PhysicsCombine bounceCombine_ = PhysicsCombine::Average;

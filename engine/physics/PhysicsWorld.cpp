@@ -63,6 +63,7 @@ struct Entry {
     Collider* separate = nullptr;     // set for a collider with its own Bullet object
     Kind kind = Kind::Static;
     bool trigger = false;
+    bool meetsTriggers = true;
     bool continuous = false;
     float innerRadius = 0.0f;
     glm::vec3 offset{0.0f};           // the collider's scaled centre, for separate volumes
@@ -116,6 +117,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (!a || !b) return true;
         if (a->objectId == b->objectId) return false;
         if (a->owner && a->owner == b->owner) return false;
+        if ((a->trigger && !b->meetsTriggers) || (b->trigger && !a->meetsTriggers)) return false;
         if (a->kind == Kind::Dynamic || b->kind == Kind::Dynamic) return true;
         return (a->trigger || b->trigger) && (a->kind == Kind::Kinematic || b->kind == Kind::Kinematic);
     }
@@ -264,6 +266,7 @@ struct PhysicsWorld::Impl {
             if (!c->isTrigger()) solid.push_back(c);
         }
         e.collider = solid.empty() ? nullptr : solid.front();
+        e.meetsTriggers = solid.empty() || std::any_of(solid.begin(), solid.end(), [](const Collider* c) { return c->meetsTriggers(); });
         e.innerRadius = 0.0f;
         for (Collider* c : solid) {
             float r = c->InnerRadius(scale);
@@ -318,6 +321,7 @@ struct PhysicsWorld::Impl {
         e.collider = &collider;
         e.separate = &collider;
         e.trigger = collider.isTrigger();
+        e.meetsTriggers = e.trigger || collider.meetsTriggers();
         e.kind = owner ? Kind::Kinematic : Kind::Static;
         e.shape = collider.CreateShape(scale);
         auto o = std::make_unique<btCollisionObject>();

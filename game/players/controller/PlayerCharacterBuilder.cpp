@@ -58,6 +58,8 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     capsule->SetRadius(settings.bodyRadius);
     capsule->SetHeight(settings.bodyHeight);
     capsule->SetCenter({0.0f, settings.bodyHeight / 2.0f, 0.0f});
+    // The body meets the ball; the volumes a player stands in are the feet's business.
+    capsule->SetMeetsTriggers(false);
     root->AddComponent<DetectCollision>();
     CharacterModel* model = CharacterModel::Build(*root, settings.characterShortCode);
 

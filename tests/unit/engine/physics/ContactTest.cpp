@@ -45,6 +45,20 @@ TEST(Contacts, TriggerEnterAndExitArriveOnceEachWithTheOthersTag) {
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().z, 5.0f, 1e-4f);
 }
 
+TEST(Contacts, ASolidColliderThatDoesNotMeetTriggersPassesThroughVolumesUnnoticed) {
+    for (bool meets : {true, false}) {
+        Engine engine;
+        auto* out = Box("Out", {0, 0.5f, 0}, {4, 1, 1}, true);
+        auto* outLog = out->AddComponent<ContactLog>();
+        auto* ball = FloatingBall({0, 0.5f, -2}, {0, 0, 5});
+        ball->GetComponent<SphereCollider>()->SetMeetsTriggers(meets);
+        auto* log = ball->AddComponent<ContactLog>();
+        Steps(engine, 50);
+        EXPECT_EQ(log->events.size(), meets ? 2u : 0u) << meets;
+        EXPECT_EQ(outLog->events.size(), meets ? 2u : 0u) << meets;
+    }
+}
+
 TEST(Contacts, ADeactivatedBallReportsNothing) {
     Engine engine;
     auto* out = Box("Out", {0, 0.5f, 0}, {4, 1, 1}, true);
