@@ -150,7 +150,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
 }
 
 unsigned GlRenderer::Upload(const std::shared_ptr<Texture>& texture) {
-    const Image& image = texture->image;
+    const Image& image = texture->image();
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) return whiteTexture_;
     GpuTexture& gpu = textures_[texture.get()];
     if (gpu.source.lock() == texture && gpu.revision == texture->revision) return gpu.id;

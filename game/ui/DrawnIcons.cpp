@@ -15,11 +15,7 @@ constexpr glm::vec4 kWhite{1.0f};
 
 template <class Paint>
 std::shared_ptr<engine::Texture> Cached(std::shared_ptr<engine::Texture>& slot, const char* name, int size, Paint paint) {
-    if (!slot) {
-        PixelPainter painter(size);
-        paint(painter);
-        slot = painter.ToTexture(name);
-    }
+    if (!slot) slot = PixelPainter::Painted(name, size, size, paint);
     return slot;
 }
 }  // namespace
@@ -156,36 +152,36 @@ std::shared_ptr<engine::Texture> DrawnIcons::Avatar(int number) {
     static std::array<std::shared_ptr<engine::Texture>, 6> cache;
     int index = number >= 1 && number <= 6 ? number - 1 : 0;
     if (cache[index]) return cache[index];
-    const Look& look = looks[index];
-    PixelPainter p(192);
-    p.Fill(P::Disc({0.5f, 0.5f}, 0.5f), look.backdrop);
-    auto inCircle = P::Disc({0.5f, 0.5f}, 0.5f);
-    auto clip = [&](P::Shape s) { return P::Both(std::move(s), inCircle); };
-    if (look.hairStyle == 1) p.Fill(clip(P::RoundedBox({0.24f, 0.20f}, {0.76f, 0.78f}, 0.2f)), look.hair);
-    p.Fill(clip(P::Ellipse({0.5f, 1.02f}, {0.36f, 0.30f})), look.shirt);
-    p.Fill(P::Box({0.44f, 0.60f}, {0.56f, 0.76f}), look.skin);
-    p.Fill(P::Ellipse({0.5f, 0.46f}, {0.20f, 0.23f}), look.skin);
-    switch (look.hairStyle) {
-        case 0: p.Fill(P::Minus(P::Ellipse({0.5f, 0.34f}, {0.22f, 0.15f}), P::Box({0.0f, 0.38f}, {1.0f, 1.0f})), look.hair); break;
-        case 1: p.Fill(P::Minus(P::Ellipse({0.5f, 0.32f}, {0.23f, 0.14f}), P::Box({0.0f, 0.36f}, {1.0f, 1.0f})), look.hair); break;
-        case 2:
-            p.Fill(P::Disc({0.5f, 0.17f}, 0.09f), look.hair);
-            p.Fill(P::Minus(P::Ellipse({0.5f, 0.34f}, {0.22f, 0.14f}), P::Box({0.0f, 0.37f}, {1.0f, 1.0f})), look.hair);
-            break;
-        case 3:
-            p.Fill(P::Minus(P::Ellipse({0.5f, 0.33f}, {0.23f, 0.16f}), P::Box({0.0f, 0.34f}, {1.0f, 1.0f})), look.shirt);
-            p.Fill(P::RoundedBox({0.46f, 0.30f}, {0.80f, 0.36f}, 0.03f), look.shirt);
-            break;
-        case 4:
-            for (float x = 0.32f; x <= 0.69f; x += 0.09f) p.Fill(P::Disc({x, 0.27f}, 0.07f), look.hair);
-            break;
-        default: p.Fill(P::Minus(P::Ellipse({0.5f, 0.56f}, {0.19f, 0.14f}), P::Box({0.0f, 0.0f}, {1.0f, 0.56f})), look.hair); break;
-    }
-    glm::vec4 eye{0.10f, 0.10f, 0.14f, 1.0f};
-    p.Fill(P::Disc({0.43f, 0.45f}, 0.022f), eye);
-    p.Fill(P::Disc({0.57f, 0.45f}, 0.022f), eye);
-    p.Fill(P::Minus(P::Ring({0.5f, 0.50f}, 0.085f, 0.065f), P::Box({0.0f, 0.0f}, {1.0f, 0.54f})), {0.55f, 0.22f, 0.20f, 1.0f});
-    cache[index] = p.ToTexture("avatar " + std::to_string(index + 1));
+    cache[index] = PixelPainter::Painted("avatar " + std::to_string(index + 1), 192, 192, [index](P& p) {
+        const Look& look = looks[index];
+        p.Fill(P::Disc({0.5f, 0.5f}, 0.5f), look.backdrop);
+        auto inCircle = P::Disc({0.5f, 0.5f}, 0.5f);
+        auto clip = [&](P::Shape s) { return P::Both(std::move(s), inCircle); };
+        if (look.hairStyle == 1) p.Fill(clip(P::RoundedBox({0.24f, 0.20f}, {0.76f, 0.78f}, 0.2f)), look.hair);
+        p.Fill(clip(P::Ellipse({0.5f, 1.02f}, {0.36f, 0.30f})), look.shirt);
+        p.Fill(P::Box({0.44f, 0.60f}, {0.56f, 0.76f}), look.skin);
+        p.Fill(P::Ellipse({0.5f, 0.46f}, {0.20f, 0.23f}), look.skin);
+        switch (look.hairStyle) {
+            case 0: p.Fill(P::Minus(P::Ellipse({0.5f, 0.34f}, {0.22f, 0.15f}), P::Box({0.0f, 0.38f}, {1.0f, 1.0f})), look.hair); break;
+            case 1: p.Fill(P::Minus(P::Ellipse({0.5f, 0.32f}, {0.23f, 0.14f}), P::Box({0.0f, 0.36f}, {1.0f, 1.0f})), look.hair); break;
+            case 2:
+                p.Fill(P::Disc({0.5f, 0.17f}, 0.09f), look.hair);
+                p.Fill(P::Minus(P::Ellipse({0.5f, 0.34f}, {0.22f, 0.14f}), P::Box({0.0f, 0.37f}, {1.0f, 1.0f})), look.hair);
+                break;
+            case 3:
+                p.Fill(P::Minus(P::Ellipse({0.5f, 0.33f}, {0.23f, 0.16f}), P::Box({0.0f, 0.34f}, {1.0f, 1.0f})), look.shirt);
+                p.Fill(P::RoundedBox({0.46f, 0.30f}, {0.80f, 0.36f}, 0.03f), look.shirt);
+                break;
+            case 4:
+                for (float x = 0.32f; x <= 0.69f; x += 0.09f) p.Fill(P::Disc({x, 0.27f}, 0.07f), look.hair);
+                break;
+            default: p.Fill(P::Minus(P::Ellipse({0.5f, 0.56f}, {0.19f, 0.14f}), P::Box({0.0f, 0.0f}, {1.0f, 0.56f})), look.hair); break;
+        }
+        glm::vec4 eye{0.10f, 0.10f, 0.14f, 1.0f};
+        p.Fill(P::Disc({0.43f, 0.45f}, 0.022f), eye);
+        p.Fill(P::Disc({0.57f, 0.45f}, 0.022f), eye);
+        p.Fill(P::Minus(P::Ring({0.5f, 0.50f}, 0.085f, 0.065f), P::Box({0.0f, 0.0f}, {1.0f, 0.54f})), {0.55f, 0.22f, 0.20f, 1.0f});
+    });
     return cache[index];
 }
 

@@ -125,7 +125,7 @@ CharacterSelectionData* HomeSceneManager::GetCurrentSelectedCharacter() {
 
 std::optional<std::string> HomeSceneManager::ConvertSpriteToString(const std::shared_ptr<engine::Texture>& picture) {
     if (!picture) return std::nullopt;
-    return engine::Base64::Encode(engine::ImageCodec::EncodePng(picture->image));
+    return engine::Base64::Encode(engine::ImageCodec::EncodePng(picture->image()));
 }
 
 std::shared_ptr<engine::Texture> HomeSceneManager::ConvertStringToSprite(const std::string& text) {

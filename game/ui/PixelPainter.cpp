@@ -170,7 +170,7 @@ void PixelPainter::Fill(const Shape& shape, const glm::vec4& color) {
     }
 }
 
-std::shared_ptr<engine::Texture> PixelPainter::ToTexture(const std::string& name) const {
+engine::Image PixelPainter::ToImage() const {
     engine::Image image;
     image.width = width_;
     image.height = height_;
@@ -180,7 +180,22 @@ std::shared_ptr<engine::Texture> PixelPainter::ToTexture(const std::string& name
             image.pixels[i * 4 + c] = static_cast<uint8_t>(std::lround(std::clamp(pixels_[i][c], 0.0f, 1.0f) * 255.0f));
         }
     }
-    auto texture = engine::Texture::FromImage(name, std::move(image));
+    return image;
+}
+
+std::shared_ptr<engine::Texture> PixelPainter::ToTexture(const std::string& name) const {
+    auto texture = engine::Texture::FromImage(name, ToImage());
+    texture->repeat = false;
+    return texture;
+}
+
+std::shared_ptr<engine::Texture> PixelPainter::Painted(const std::string& name, int width, int height,
+                                                       std::function<void(PixelPainter&)> paint) {
+    auto texture = engine::Texture::Painted(name, [width, height, paint = std::move(paint)] {
+        PixelPainter painter(width, height);
+        paint(painter);
+        return painter.ToImage();
+    });
     texture->repeat = false;
     return texture;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -38,7 +39,11 @@ public:
     PixelPainter(int width, int height);
 
     void Fill(const Shape& shape, const glm::vec4& color);
+    engine::Image ToImage() const;
     std::shared_ptr<engine::Texture> ToTexture(const std::string& name) const;
+    // A texture painted by `paint` on a width x height painter when its pixels are first read.
+    static std::shared_ptr<engine::Texture> Painted(const std::string& name, int width, int height,
+                                                    std::function<void(PixelPainter&)> paint);
 
     static Shape Disc(glm::vec2 centre, float radius);
     static Shape Ellipse(glm::vec2 centre, glm::vec2 radii);

@@ -16,8 +16,8 @@ TEST(HomeSceneManagerTest, PicturesRoundTripThroughBase64Text) {
     ASSERT_TRUE(text);
     auto back = HomeSceneManager::ConvertStringToSprite(*text);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->image.width, avatar->image.width);
-    EXPECT_EQ(back->image.pixels, avatar->image.pixels);
+    EXPECT_EQ(back->image().width, avatar->image().width);
+    EXPECT_EQ(back->image().pixels, avatar->image().pixels);
     EXPECT_FALSE(HomeSceneManager::ConvertSpriteToString(nullptr));
     EXPECT_EQ(HomeSceneManager::ConvertStringToSprite(""), nullptr);
     EXPECT_EQ(HomeSceneManager::ConvertStringToSprite("bm90IGEgcGljdHVyZQ=="), nullptr);

@@ -50,7 +50,7 @@ TEST(PixelPainter, FillCoversExactlyWhatTheShapeContains) {
         int mismatches = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                int alpha = texture->image.pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
+                int alpha = texture->image().pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
                 if (alpha != CoverageByte(c.shape, x, y, width, height)) ++mismatches;
             }
         }
@@ -62,7 +62,7 @@ TEST(PixelPainter, LaterFillsBlendOverEarlierOnes) {
     P painter(4);
     painter.Fill(P::Box({0.0f, 0.0f}, {1.0f, 1.0f}), {1.0f, 0.0f, 0.0f, 1.0f});
     painter.Fill(P::Box({0.0f, 0.0f}, {0.5f, 1.0f}), {0.0f, 0.0f, 1.0f, 0.5f});
-    auto image = painter.ToTexture("blend")->image;
+    auto image = painter.ToTexture("blend")->image();
     const uint8_t* left = &image.pixels[0];
     const uint8_t* right = &image.pixels[3 * 4];
     EXPECT_EQ(left[0], 128);
