@@ -23,7 +23,6 @@ void LocalPlayerAutopilot::OnEnable() {
     EventManager::onBallInstantiated.Add(this, &LocalPlayerAutopilot::SetBallReference);
     EventManager::ballHitByTeam.Add(this, &LocalPlayerAutopilot::OnBallHit);
     EventManager::resetPlayer.Add(this, &LocalPlayerAutopilot::OnReset);
-    if (!Ball_Ref) Ball_Ref = EventManager::GetBallReference();
 }
 
 void LocalPlayerAutopilot::OnDisable() {

@@ -32,18 +32,18 @@
 
 namespace {
 
-// Drawn once per run: the home scene is built again after every match.
+// Made once per run (the home scene is built again after every match), painted when first drawn.
 std::shared_ptr<engine::Texture> StripeTexture() {
     static std::shared_ptr<engine::Texture> drawn;
     if (drawn) return drawn;
-    PixelPainter painter(256, 64);
-    painter.Fill(PixelPainter::Box({0.0f, 0.0f}, {1.0f, 1.0f}), {0.10f, 0.17f, 0.30f, 1.0f});
-    for (int i = 0; i < 4; ++i) {
-        float x = static_cast<float>(i) * 0.25f;
-        painter.Fill(PixelPainter::Polygon({{x, 0.0f}, {x + 0.12f, 0.0f}, {x + 0.22f, 1.0f}, {x + 0.10f, 1.0f}}),
-                     {0.13f, 0.22f, 0.38f, 1.0f});
-    }
-    drawn = painter.ToTexture("backdrop stripes");
+    drawn = PixelPainter::Painted("backdrop stripes", 256, 64, [](PixelPainter& painter) {
+        painter.Fill(PixelPainter::Box({0.0f, 0.0f}, {1.0f, 1.0f}), {0.10f, 0.17f, 0.30f, 1.0f});
+        for (int i = 0; i < 4; ++i) {
+            float x = static_cast<float>(i) * 0.25f;
+            painter.Fill(PixelPainter::Polygon({{x, 0.0f}, {x + 0.12f, 0.0f}, {x + 0.22f, 1.0f}, {x + 0.10f, 1.0f}}),
+                         {0.13f, 0.22f, 0.38f, 1.0f});
+        }
+    });
     drawn->repeat = true;
     return drawn;
 }
