@@ -42,6 +42,13 @@ std::shared_ptr<AudioClip> Make(const char* name, float seconds, const std::func
 
 float Midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
 
+// sin(2 pi f t) with the whole turns taken out first: sinf is slow and loses precision for
+// the large arguments long notes reach.
+float Tone(float frequency, float t) {
+    float turns = frequency * t;
+    return std::sin(kTwoPi * (turns - std::floor(turns)));
+}
+
 std::shared_ptr<AudioClip> MakeMusic() {
     const float beat = 0.5f;  // 120 beats a minute, four bars of four beats
     const float length = 16 * beat;
@@ -65,12 +72,12 @@ std::shared_ptr<AudioClip> MakeMusic() {
         // Every voice starts at zero on its own note and fades before the next, so the
         // notes (and the loop's end and start) join without clicks.
         auto attack = [](float x) { return std::min(1.0f, x / 0.004f); };
-        float bass = std::sin(kTwoPi * Midi(roots[bar]) * inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
+        float bass = Tone(Midi(roots[bar]), inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
         float padEnvelope = std::min({1.0f, inBar / 0.05f, (4 * beat - inBar) / 0.05f});
         float pad = 0.0f;
-        for (int note : triads[bar]) pad += std::sin(kTwoPi * Midi(note) * inBar) * 0.045f * padEnvelope;
+        for (int note : triads[bar]) pad += Tone(Midi(note), inBar) * 0.045f * padEnvelope;
         int arpNote = triads[bar][eighth % 3] + 12;
-        float pluck = std::sin(kTwoPi * Midi(arpNote) * inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
+        float pluck = Tone(Midi(arpNote), inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
         float hatNoise = noise.Next();
         float hat = (eighth % 2 == 1) ? hatNoise * attack(inEighth) * std::exp(-inEighth * 60.0f) * 0.06f : 0.0f;
         clip->samples[i] = std::clamp(bass + pad + pluck + hat, -1.0f, 1.0f);

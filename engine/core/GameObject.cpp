@@ -3,6 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace engine {
 
 GameObject::GameObject(Engine& engine, uint64_t id, std::string name)
@@ -12,6 +15,11 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= 32) throw std::out_of_range("a layer is 0 to 31, not " + std::to_string(layer));
+    layer_ = layer;
 }
 
 void GameObject::SetActive(bool active) {

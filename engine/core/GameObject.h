@@ -28,6 +28,9 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Which of the 32 physics layers the object's colliders are on (see Physics).
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -64,6 +67,7 @@ private:
     uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";
+    int layer_ = 0;
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -57,6 +57,7 @@ struct Entry {
     GameObject* object = nullptr;
     uint64_t objectId = 0;
     Transform* parent = nullptr;      // the parent when built; a new parent may mean a new owner
+    int layer = 0;                    // the object's layer when built
     Rigidbody* body = nullptr;        // set for the entry of a Rigidbody
     Rigidbody* owner = nullptr;       // the Rigidbody this volume moves with, if any
     Collider* collider = nullptr;     // gives the surface material
@@ -108,6 +109,8 @@ btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b
                    eb->collider->friction());
 }
 
+bool LayersMeet(const Entry& a, const Entry& b) { return (Physics::LayersMetBy(a.layer) & (1u << b.layer)) != 0; }
+
 // Which pairs Bullet looks at: anything against a dynamic body; triggers against anything
 // that moves with a Rigidbody; never two volumes of the same body.
 struct PairFilter : btOverlapFilterCallback {
@@ -118,17 +121,22 @@ struct PairFilter : btOverlapFilterCallback {
         if (a->objectId == b->objectId) return false;
         if (a->owner && a->owner == b->owner) return false;
         if ((a->trigger && !b->meetsTriggers) || (b->trigger && !a->meetsTriggers)) return false;
+        if (!LayersMeet(*a, *b)) return false;
         if (a->kind == Kind::Dynamic || b->kind == Kind::Dynamic) return true;
         return (a->trigger || b->trigger) && (a->kind == Kind::Kinematic || b->kind == Kind::Kinematic);
     }
 };
 
-// Everything but the body itself, triggers included.
+// Everything but the body itself that its layer meets, triggers included.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     explicit SweepCallback(const btCollisionObject* self)
         : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self_(self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != self_;
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self_) return false;
+        const Entry* a = EntryOf(self_);
+        const Entry* b = EntryOf(other);
+        return !a || !b || LayersMeet(*a, *b);
     }
     const btCollisionObject* self_;
 };
@@ -251,6 +259,7 @@ struct PhysicsWorld::Impl {
         e->object = &object;
         e->objectId = object.id();
         e->parent = object.transform().parent();
+        e->layer = object.layer();
         entries.push_back(std::move(e));
         return *entries.back();
     }
@@ -346,10 +355,12 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    void RebuildReparented() {
+    // Objects given a new parent (which may mean a new owner) or a new layer.
+    void RebuildChanged() {
         std::vector<GameObject*> moved;
         for (auto& e : entries) {
-            if (e->object->transform().parent() != e->parent &&
+            bool changed = e->object->transform().parent() != e->parent || e->object->layer() != e->layer;
+            if (changed &&
                 std::find(moved.begin(), moved.end(), e->object) == moved.end()) {
                 moved.push_back(e->object);
             }
@@ -358,7 +369,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ReadTransforms() {
-        RebuildReparented();
+        RebuildChanged();
         for (auto& ep : entries) {
             Entry& e = *ep;
             Pose pose = ReadPose(e);
@@ -563,6 +574,16 @@ void PhysicsWorld::RebuildHierarchy(GameObject& root) {
     impl_->Build(root);
     std::vector<Transform*> children = root.transform().children();
     for (Transform* child : children) RebuildHierarchy(child->gameObject());
+}
+
+void PhysicsWorld::RebuildLayers(unsigned layers) {
+    std::vector<GameObject*> affected;
+    for (auto& e : impl_->entries) {
+        if ((layers & (1u << e->layer)) && std::find(affected.begin(), affected.end(), e->object) == affected.end()) {
+            affected.push_back(e->object);
+        }
+    }
+    for (GameObject* o : affected) impl_->Build(*o);
 }
 
 void PhysicsWorld::ApplyGravity(const glm::vec3& gravity) {

@@ -30,6 +30,8 @@ public:
     // live Rigidbody and colliders, at the pose its transform has now.
     void Rebuild(GameObject& object);
     void RebuildHierarchy(GameObject& root);
+    // Sets up again every object on one of these layers (bit i for layer i).
+    void RebuildLayers(unsigned layers);
 
     void ApplyGravity(const glm::vec3& gravity);
     // One simulation step of dtSeconds; the fixed-step phase calls it with the fixed delta time.

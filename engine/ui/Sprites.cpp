@@ -6,20 +6,23 @@
 namespace engine::ui {
 namespace {
 
+// The pixels are made on first read, so a run that never draws never pays for them.
 std::shared_ptr<Texture> FromCoverage(const char* name, int w, int h, auto coverage) {
-    Image image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            size_t i = (static_cast<size_t>(y) * w + x) * 4;
-            float a = std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-            image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = 255;
-            image.pixels[i + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    auto texture = Texture::Painted(name, [w, h, coverage] {
+        Image image;
+        image.width = w;
+        image.height = h;
+        image.pixels.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                float a = std::clamp(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
+                image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = 255;
+                image.pixels[i + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
         }
-    }
-    auto texture = Texture::FromImage(name, std::move(image));
+        return image;
+    });
     texture->repeat = false;
     return texture;
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/match/ConstantKeys.h"
+#include "game/match/CourtLayers.h"
 #include "game/match/DebugLogMessages.h"
 #include "game/match/DetectCollision.h"
 #include "game/match/DetectTrigger.h"
@@ -17,7 +18,9 @@ Ball* BallBuilder::Build(const Settings& settings, const std::string& name, engi
 
 Ball* BallBuilder::BuildOn(engine::GameObject& root, const Settings& settings) {
     engine::GameObject* object = &root;
+    CourtLayers::Apply();
     object->SetTag(ConstantKeys::BALL_TAG);
+    object->SetLayer(CourtLayers::BALL);
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->SetMass(settings.mass);
     body->SetDrag(settings.drag);

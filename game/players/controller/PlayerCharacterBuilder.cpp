@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/match/ConstantKeys.h"
+#include "game/match/CourtLayers.h"
 #include "game/match/DebugLogMessages.h"
 #include "game/match/DetectCollision.h"
 #include "game/match/DetectTrigger.h"
@@ -50,6 +51,7 @@ PlayerController* PlayerCharacterBuilder::Build(const Settings& settings, engine
 PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject, const Settings& settings) {
     engine::Engine::Current().BeginConstruction();
     engine::GameObject* root = &rootObject;
+    CourtLayers::Apply();
     root->SetTag(ConstantKeys::PLAYER_TAG);
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
@@ -64,13 +66,14 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     CharacterModel* model = CharacterModel::Build(*root, settings.characterShortCode);
 
     engine::GameObject* shotWindow = Child(*root, "ShotWindow", glm::vec3(0.0f));
+    shotWindow->SetLayer(CourtLayers::SHOT_WINDOW);
     TriggerBox(*shotWindow, settings.shotWindowSize, settings.shotWindowCentre);
     shotWindow->AddComponent<ParentTriggerRelay>();
     shotWindow->SetActive(false);
 
     engine::GameObject* feet = Child(*root, "Feet", glm::vec3(0.0f));
-    // Held clear of the floor: the feet only need to meet the kitchen volumes, and a volume
-    // resting on the floor slab would be tested against it every physics step.
+    feet->SetLayer(CourtLayers::FEET);
+    // Held clear of the floor, which the kitchen volumes stand on.
     TriggerBox(*feet, settings.feetSize, {0.0f, settings.feetLift + settings.feetSize.y / 2.0f, 0.0f});
     feet->AddComponent<DetectTrigger>();
     feet->AddComponent<PlayerFeets>();

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/match/ConstantKeys.h"
+#include "game/match/CourtLayers.h"
 #include "game/match/DetectTrigger.h"
 #include "game/match/GameEngine.h"
 #include "game/match/ball/BallMidWayDetector.h"
@@ -168,10 +169,13 @@ void CourtBuilder::Build(const PlaySceneData& data, GameEngine& rules) {
 
     // Kitchens: the feet volumes of the players meet these.
     const float kh = c.kitchenVolumeHeight;
+    CourtLayers::Apply();
     Volume("KitchenArea_A", ConstantKeys::KITCHEN_AREA_TAG, root, {cx, kh / 2, c.teamAKitchenLineZ + kitchenDepthA / 2},
-           {c.width, kh, kitchenDepthA}, true);
+           {c.width, kh, kitchenDepthA}, true)
+        ->SetLayer(CourtLayers::KITCHEN);
     Volume("KitchenArea_B", ConstantKeys::KITCHEN_AREA_TAG, root, {cx, kh / 2, c.netZ + kitchenDepthB / 2},
-           {c.width, kh, kitchenDepthB}, true);
+           {c.width, kh, kitchenDepthB}, true)
+        ->SetLayer(CourtLayers::KITCHEN);
 
     // The stand the ball waits on before the first serve (no tag: touching it is no bounce).
     GameObject* stand = Volume("BallStand", "Untagged", root, data.ball.standCenter, data.ball.standSize, false);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "PhysicsScene.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -107,4 +110,54 @@ TEST(Contacts, ASwitchedOffColliderTouchesNothing) {
     EXPECT_LT(ball->transform().position().y, -0.3f);
     EXPECT_TRUE(log->events.empty());
     (void)ground;
+}
+
+TEST(Contacts, LayersThatDoNotMeetNeitherTouchNorNoticeEachOther) {
+    constexpr int kBallLayer = 3, kCourtLayer = 4;
+    for (bool ignored : {false, true}) {
+        Engine engine;
+        Physics::IgnoreLayerCollision(kBallLayer, kCourtLayer, ignored);
+        auto* out = Box("Out", {0, 0.5f, 0}, {4, 1, 1}, true);
+        out->SetLayer(kCourtLayer);
+        auto* wall = Box("Wall", {0, 0.5f, 3}, {4, 1, 0.2f});
+        wall->SetLayer(kCourtLayer);
+        auto* outLog = out->AddComponent<ContactLog>();
+        auto* ball = FloatingBall({0, 0.5f, -2}, {0, 0, 40});
+        ball->SetLayer(kBallLayer);
+        auto* log = ball->AddComponent<ContactLog>();
+        Steps(engine, 30);
+        if (ignored) {
+            EXPECT_TRUE(log->events.empty());
+            EXPECT_TRUE(outLog->events.empty());
+            EXPECT_GT(ball->transform().position().z, 3.0f);  // straight through the wall
+        } else {
+            EXPECT_GE(log->Count("enter Out"), 1);
+            EXPECT_EQ(log->Count("hit Wall"), 1);
+            EXPECT_LT(ball->transform().position().z, 3.0f);
+        }
+        Physics::IgnoreLayerCollision(kBallLayer, kCourtLayer, false);
+    }
+}
+
+TEST(Contacts, AnOverlapEndsWhenTheLayersStopMeeting) {
+    constexpr int kBallLayer = 3, kCourtLayer = 4;
+    for (bool byMatrix : {false, true}) {
+        Engine engine;
+        Physics::IgnoreLayerCollision(kBallLayer, kCourtLayer);
+        auto* out = Box("Out", {0, 0.5f, 0}, {4, 1, 1}, true);
+        auto* outLog = out->AddComponent<ContactLog>();
+        auto* ball = FloatingBall({0, 0.5f, 0}, {0, 0, 0});
+        ball->SetLayer(kBallLayer);
+        Steps(engine, 2);
+        EXPECT_EQ(outLog->events, (std::vector<std::string>{"enter Ball"}));  // the volume is still on layer 0
+        if (byMatrix) {
+            Physics::SetLayerMeetsOnly(kBallLayer, 1u << kCourtLayer);
+        } else {
+            out->SetLayer(kCourtLayer);
+        }
+        Steps(engine, 2);
+        EXPECT_EQ(outLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"})) << byMatrix;
+        Physics::SetLayerMeetsOnly(kBallLayer, ~0u);
+    }
+    EXPECT_THROW(Physics::IgnoreLayerCollision(0, 32), std::out_of_range);
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/animation/SkinnedMeshRenderer.h"
+#include "game/match/CourtLayers.h"
 #include "game/match/EventManager.h"
 #include "game/players/appearance/PlayerTextureUpdate.h"
 
@@ -208,6 +209,7 @@ TEST_F(PlayerFixture, RallyStartPositionsAndReticleResets) {
 TEST_F(PlayerFixture, TheBallReachingTheOpenWindowIsStruckFromTheKitchen) {
     engine::GameObject* kitchen = engine::GameObject::Create("Kitchen");
     kitchen->SetTag("KitchenArea");
+    kitchen->SetLayer(CourtLayers::KITCHEN);  // the feet meet nothing else
     kitchen->transform().SetPosition({30.0f, 0.0f, 2.0f});
     auto* box = kitchen->AddComponent<engine::BoxCollider>();
     box->SetSize({6.0f, 0.2f, 4.0f});
