@@ -50,34 +50,44 @@ float Tone(float frequency, float t) {
 }
 
 std::shared_ptr<AudioClip> MakeMusic() {
-    const float beat = 0.5f;  // 120 beats a minute, four bars of four beats
-    const float length = 16 * beat;
+    // 120 beats a minute, four bars of four beats; positions are counted in whole samples.
+    constexpr size_t beat = kRate / 2;
+    constexpr size_t eighthLength = beat / 2;
+    constexpr size_t barLength = 4 * beat;
+    constexpr size_t count = 4 * barLength;
+    const float barSeconds = static_cast<float>(barLength) / kRate;
     // C, A minor, F, G: root notes and triads.
     const int roots[4] = {48, 45, 41, 43};
     const int triads[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    float rootHz[4], triadHz[4][3], arpHz[4][3];
+    for (int bar = 0; bar < 4; ++bar) {
+        rootHz[bar] = Midi(roots[bar]);
+        for (int k = 0; k < 3; ++k) {
+            triadHz[bar][k] = Midi(triads[bar][k]);
+            arpHz[bar][k] = Midi(triads[bar][k] + 12);
+        }
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->name = "music loop";
     clip->sampleRate = kRate;
     clip->channels = 1;
-    auto count = static_cast<size_t>(length * kRate);
     clip->samples.assign(count, 0.0f);
     Noise noise;
+    auto seconds = [](size_t samples) { return static_cast<float>(samples) / kRate; };
     for (size_t i = 0; i < count; ++i) {
-        float t = static_cast<float>(i) / kRate;
-        int bar = std::min(3, static_cast<int>(t / (4 * beat)));
-        float inBar = t - static_cast<float>(bar) * 4 * beat;
-        float inBeat = std::fmod(t, beat);
-        float inEighth = std::fmod(t, beat * 0.5f);
-        int eighth = static_cast<int>(t / (beat * 0.5f));
+        size_t bar = i / barLength;
+        size_t eighth = i / eighthLength;
+        float inBar = seconds(i % barLength);
+        float inBeat = seconds(i % beat);
+        float inEighth = seconds(i % eighthLength);
         // Every voice starts at zero on its own note and fades before the next, so the
         // notes (and the loop's end and start) join without clicks.
         auto attack = [](float x) { return std::min(1.0f, x / 0.004f); };
-        float bass = Tone(Midi(roots[bar]), inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
-        float padEnvelope = std::min({1.0f, inBar / 0.05f, (4 * beat - inBar) / 0.05f});
+        float bass = Tone(rootHz[bar], inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
+        float padEnvelope = std::min({1.0f, inBar / 0.05f, (barSeconds - inBar) / 0.05f});
         float pad = 0.0f;
-        for (int note : triads[bar]) pad += Tone(Midi(note), inBar) * 0.045f * padEnvelope;
-        int arpNote = triads[bar][eighth % 3] + 12;
-        float pluck = Tone(Midi(arpNote), inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
+        for (float hz : triadHz[bar]) pad += Tone(hz, inBar) * 0.045f * padEnvelope;
+        float pluck = Tone(arpHz[bar][eighth % 3], inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
         float hatNoise = noise.Next();
         float hat = (eighth % 2 == 1) ? hatNoise * attack(inEighth) * std::exp(-inEighth * 60.0f) * 0.06f : 0.0f;
         clip->samples[i] = std::clamp(bass + pad + pluck + hat, -1.0f, 1.0f);

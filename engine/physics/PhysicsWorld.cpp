@@ -66,6 +66,7 @@ struct Entry {
     bool trigger = false;
     bool meetsTriggers = true;
     bool continuous = false;
+    bool boundsStale = true;          // a static object's bounds need working out again
     float innerRadius = 0.0f;
     glm::vec3 offset{0.0f};           // the collider's scaled centre, for separate volumes
     std::unique_ptr<btCollisionShape> shape;
@@ -141,6 +142,25 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self_;
 };
 
+// Bullet works out the bounds of every object each step; those of static objects only change
+// when they are moved.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            Entry* e = EntryOf(o);
+            if (e && e->kind == Kind::Static) {
+                if (!e->boundsStale) continue;
+                e->boundsStale = false;
+            }
+            updateSingleAabb(o);
+        }
+    }
+};
+
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
 struct PairInfo {
@@ -179,7 +199,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    World world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;
     // Pairs touching after the last sub-step, sorted by key; `scanned` is reused to avoid
@@ -387,6 +407,7 @@ struct PhysicsWorld::Impl {
             } else {
                 e.bullet->setWorldTransform(ToBt(pose));
                 e.bullet->setInterpolationWorldTransform(e.bullet->getWorldTransform());
+                e.boundsStale = true;
             }
         }
     }

@@ -161,3 +161,17 @@ TEST(Contacts, AnOverlapEndsWhenTheLayersStopMeeting) {
     }
     EXPECT_THROW(Physics::IgnoreLayerCollision(0, 32), std::out_of_range);
 }
+
+TEST(Contacts, AVolumeMovedOntoAStillBallIsEnteredAndMovedAwayIsLeft) {
+    Engine engine;
+    auto* out = Box("Out", {0, 0.5f, 10}, {2, 1, 2}, true);
+    auto* outLog = out->AddComponent<ContactLog>();
+    FloatingBall({0, 0.5f, 0}, {0, 0, 0});
+    Steps(engine, 3);
+    out->transform().SetPosition({0, 0.5f, 0});
+    Steps(engine, 3);
+    EXPECT_EQ(outLog->events, (std::vector<std::string>{"enter Ball"}));
+    out->transform().SetPosition({0, 0.5f, -10});
+    Steps(engine, 3);
+    EXPECT_EQ(outLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
