@@ -1,6 +1,8 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -35,6 +37,30 @@ template <class Key> std::pair<size_t, float> Locate(const std::vector<Key>& key
     return {i, span > 0.0f ? (t - keys[i].time) / span : 0.0f};
 }
 
+// The same steps as glm::slerp, split into the part fixed by the two keys and the part that
+// depends on the blend, so results match glm's to the bit.
+AnimationClip::RotationSpan SpanBetween(const glm::quat& from, const glm::quat& to) {
+    AnimationClip::RotationSpan span;
+    span.to = to;
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        span.to = -to;
+        cosTheta = -cosTheta;
+    }
+    span.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!span.linear) {
+        span.angle = std::acos(cosTheta);
+        span.sinAngle = std::sin(span.angle);
+    }
+    return span;
+}
+
+glm::quat Blend(const glm::quat& from, const AnimationClip::RotationSpan& span, float a) {
+    const glm::quat& z = span.to;
+    if (span.linear) return glm::quat(glm::mix(from.w, z.w, a), glm::mix(from.x, z.x, a), glm::mix(from.y, z.y, a), glm::mix(from.z, z.z, a));
+    return (std::sin((1.0f - a) * span.angle) * from + std::sin(a * span.angle) * z) / span.sinAngle;
+}
+
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data) {
@@ -65,6 +91,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
             }
             CheckKeys(track.position, where);
             CheckKeys(track.rotation, where);
+            for (size_t i = 1; i < track.rotation.size(); ++i) {
+                track.spans.push_back(SpanBetween(track.rotation[i - 1].value, track.rotation[i].value));
+            }
             clip->tracks.push_back(std::move(track));
         }
     }
@@ -88,8 +117,9 @@ BoneDelta AnimationClip::Sample(size_t index, float seconds) const {
     }
     if (!track.rotation.empty()) {
         auto [i, f] = Locate(track.rotation, seconds);
-        delta.rotation = f > 0.0f ? glm::slerp(track.rotation[i].value, track.rotation[i + 1].value, f)
-                                  : track.rotation[i].value;
+        if (f <= 0.0f) delta.rotation = track.rotation[i].value;
+        else if (track.spans.size() + 1 == track.rotation.size()) delta.rotation = Blend(track.rotation[i].value, track.spans[i], f);
+        else delta.rotation = glm::slerp(track.rotation[i].value, track.rotation[i + 1].value, f);
     }
     return delta;
 }

@@ -31,10 +31,19 @@ public:
         float time;
         glm::quat value;
     };
+    // What a spherical blend from one rotation key to the next needs that does not depend on
+    // the blend: worked out once when the clip is read.
+    struct RotationSpan {
+        glm::quat to;           // the next key, negated if that is the shorter way round
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool linear = false;    // keys so close that a linear blend is used
+    };
     struct Track {
         std::string bone;
         std::vector<Vector3Key> position;
         std::vector<RotationKey> rotation;
+        std::vector<RotationSpan> spans;  // one per pair of neighbouring rotation keys
     };
 
     std::string name;

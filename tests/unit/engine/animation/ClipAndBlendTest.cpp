@@ -23,6 +23,25 @@ TEST(AnimationClip, SamplesOffsetsAndRotationsBetweenKeys) {
     EXPECT_NEAR(glm::degrees(glm::angle(after.rotation)), 90.0f, 0.1f);
 }
 
+// Between keys a clip blends exactly as glm::slerp does: the long way round is never taken
+// and keys almost alike blend linearly.
+TEST(AnimationClip, RotationsBetweenKeysMatchSlerpToTheBit) {
+    auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({
+        "name": "Turns", "length": 4.0,
+        "bones": {"Hips": {"rotation": [[0, 0, 0, 0], [1, 10, 170, -30], [2, -80, -150, 60],
+                                        [3, -80, -150, 60.0001], [4, 0, 0, 0]]}}})"));
+    const auto& keys = clip->tracks[0].rotation;
+    for (size_t k = 0; k + 1 < keys.size(); ++k) {
+        for (float f : {0.1f, 0.5f, 0.93f}) {
+            float t = keys[k].time + f;
+            float blend = (t - keys[k].time) / (keys[k + 1].time - keys[k].time);
+            glm::quat expected = glm::slerp(keys[k].value, keys[k + 1].value, blend);
+            glm::quat got = clip->Sample(0, t).rotation;
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(got[c], expected[c]) << "key " << k << " at " << f;
+        }
+    }
+}
+
 TEST(BlendTree, WeightsFollowThePointOverEightDirections) {
     BlendTree tree;
     const glm::vec2 points[] = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
