@@ -58,6 +58,7 @@ void Transform::Recompute() const {
         worldScale_ = localScale_;
     }
     stale_ = false;
+    ++worldRevision_;
 }
 
 void Transform::SetPosition(const glm::vec3& worldPosition) {

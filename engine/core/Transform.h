@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -58,6 +59,12 @@ public:
         Settle();
         return worldScale_;
     }
+    // Changes whenever the world pose is worked out again after a change here or above; while
+    // it stays the same, so do position(), rotation() and lossyScale(), to the bit.
+    uint64_t worldPoseRevision() const {
+        Settle();
+        return worldRevision_;
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -108,6 +115,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable bool stale_ = true;
+    mutable uint64_t worldRevision_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};

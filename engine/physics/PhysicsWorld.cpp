@@ -73,6 +73,7 @@ struct Entry {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionObject> bullet;
     Pose synced;                      // the transform's pose last read or written
+    uint64_t readRevision = 0;        // the transform's world-pose revision when last read
     btTransform stepStart;
     btTransform stepTarget;
     glm::vec3 velocityBefore{0.0f};
@@ -392,6 +393,9 @@ struct PhysicsWorld::Impl {
         RebuildChanged();
         for (auto& ep : entries) {
             Entry& e = *ep;
+            // Most objects (the court) never move: skip working out a pose that cannot have changed.
+            uint64_t revision = e.object->transform().worldPoseRevision();
+            if (revision == e.readRevision && !e.rigid()) continue;
             Pose pose = ReadPose(e);
             if (auto* rigid = e.rigid(); rigid && e.kind == Kind::Kinematic) {
                 e.stepStart = rigid->getWorldTransform();
@@ -399,6 +403,7 @@ struct PhysicsWorld::Impl {
                 e.synced = pose;
                 continue;
             }
+            e.readRevision = revision;
             if (SamePose(pose, e.synced)) continue;
             e.synced = pose;
             if (auto* rigid = e.rigid()) {
