@@ -104,9 +104,6 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 void Engine::OnComponentAdded(GameObject& object, Component& component) {
     component.instanceId_ = nextComponentId_++;
     aliveComponents_[&component] = component.instanceId_;
-    fixedUpdates_.Add(component);
-    updates_.Add(component);
-    lateUpdates_.Add(component);
     if (constructionDepth_ > 0) {
         if (!object.inConstructionList_) {
             object.inConstructionList_ = true;
@@ -157,10 +154,12 @@ void Engine::UpdateLive(Component& c) {
         c.live_ = true;
         c.OnEnable();
         if (!c.started_) QueueStart(c);
+        if (c.live_) ScheduleMoments(c);
     } else if (!shouldBeLive && c.live_) {
         c.live_ = false;
         c.OnDisable();
         c.tasks_.StopAll();
+        UnscheduleMoments(c);
     }
 }
 
@@ -203,10 +202,23 @@ bool Takes(const Component& c, const GameObject& object) { return object.activeI
 
 void Engine::SchedulePolling(Component& component) { polled_.Insert(component); }
 
+// Only live components are on the frame's schedules, so switched-off objects (hidden screens)
+// cost nothing a frame. A component switched on joins in its place, so a step under way still
+// reaches it if it comes later, as a walk over every object would.
+void Engine::ScheduleMoments(Component& c) {
+    if (!(c.unusedMoments_ & Component::kNoFixedUpdate) && !fixedUpdates_.Contains(c)) fixedUpdates_.Insert(c);
+    if (!(c.unusedMoments_ & Component::kNoUpdate) && !updates_.Contains(c)) updates_.Insert(c);
+    if (!(c.unusedMoments_ & Component::kNoLateUpdate) && !lateUpdates_.Contains(c)) lateUpdates_.Insert(c);
+}
+
+void Engine::UnscheduleMoments(const Component& c) {
+    fixedUpdates_.Remove(c);
+    updates_.Remove(c);
+    lateUpdates_.Remove(c);
+}
+
 void Engine::Unschedule(const Component& component) {
-    fixedUpdates_.Remove(component);
-    updates_.Remove(component);
-    lateUpdates_.Remove(component);
+    UnscheduleMoments(component);
     if (component.pollScheduled_) polled_.Remove(component);
 }
 

@@ -89,6 +89,8 @@ private:
     void RunPhase(FramePhase phase);
     void RunPendingStarts();
     void Unschedule(const Component& component);
+    void ScheduleMoments(Component& component);
+    void UnscheduleMoments(const Component& component);
     void PollTasks();
     void EndFrame();
     void DestroyNow(GameObject& object);

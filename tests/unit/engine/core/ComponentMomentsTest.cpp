@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,45 @@ TEST_F(MomentsTest, UpdatesFollowCreationOrderAcrossLaterAdditionsAndDestroys) {
     journal.clear();
     testing_support::RunFrames(engine, 1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a1.Update", "b.Update"}));
+}
+
+// Switched on by an earlier component's Update, a started component is updated in the same
+// frame; switched on by a later one, from the next frame; either way it keeps its place.
+class Switcher : public Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        journal.push_back("switch.Update");
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(MomentsTest, ObjectsSwitchedOnDuringTheUpdatesKeepTheirPlaceInTheOrder) {
+    GameObject* before = GameObject::Create("before");
+    before->AddComponent<Recorder>()->label = "before";
+    auto* switcher = GameObject::Create("switch")->AddComponent<Switcher>();
+    GameObject* after = GameObject::Create("after");
+    after->AddComponent<Recorder>()->label = "after";
+    testing_support::RunFrames(engine, 1);
+    before->SetActive(false);
+    after->SetActive(false);
+    journal.clear();
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"switch.Update"}));
+
+    switcher->onUpdate = [&] {
+        before->SetActive(true);
+        after->SetActive(true);
+    };
+    journal.clear();
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"switch.Update", "before.OnEnable", "after.OnEnable", "after.Update"}));
+    switcher->onUpdate = nullptr;
+    journal.clear();
+    testing_support::RunFrames(engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before.Update", "switch.Update", "after.Update"}));
 }
 
 // A task polled this frame that starts a task with nothing to wait for on another component:
