@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -11,6 +13,11 @@
 namespace engine::ui {
 namespace {
 
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 void Visit(const Transform& transform, const RectGeometry& geometry,
            const std::function<void(Graphic&, const RectGeometry&)>& visit) {
     for (auto& component : transform.gameObject().components()) {
@@ -19,12 +26,33 @@ void Visit(const Transform& transform, const RectGeometry& geometry,
     for (Transform* child : transform.children()) {
         GameObject& object = child->gameObject();
         // A canvas further down draws its own part.
-        if (!object.activeSelf() || object.GetComponent<Canvas>()) continue;
+        if (!object.activeSelf() || Canvas::Of(object)) continue;
         Visit(*child, RectTransform::ChildGeometry(geometry, *child), visit);
     }
 }
 
 }  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+Canvas* Canvas::Of(const GameObject& object) {
+    Canvas* first = nullptr;
+    for (Canvas* canvas : Registry()) {
+        if (&canvas->gameObject() == &object && (!first || canvas->instanceId() < first->instanceId())) first = canvas;
+    }
+    return first;
+}
+
+std::vector<Canvas*> Canvas::All() {
+    std::vector<Canvas*> all = Registry();
+    std::sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) {
+        uint64_t ao = a->gameObject().id(), bo = b->gameObject().id();
+        return ao != bo ? ao < bo : a->instanceId() < b->instanceId();
+    });
+    return all;
+}
 
 void Canvas::Awake() { UiRuntime::Ensure(); }
 

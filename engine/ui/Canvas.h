@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -18,6 +19,15 @@ public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+
+    Canvas();
+    ~Canvas() override;
+
+    // The object's first canvas, as GetComponent<Canvas>() would find it, without looking at
+    // every component: layout asks this of every ancestor of a widget.
+    static Canvas* Of(const GameObject& object);
+    // Every canvas in the order of their objects and components.
+    static std::vector<Canvas*> All();
 
     float ScaleFactor(glm::vec2 screen) const;
     RectGeometry RootGeometry(glm::vec2 screen) const;

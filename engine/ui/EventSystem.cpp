@@ -39,10 +39,9 @@ void Send(const ObjectRef& ref, Call call) {
 
 GameObject* EventSystem::Raycast(glm::vec2 screen) {
     std::vector<Canvas*> canvases;
-    for (GameObject* object : Engine::Current().Objects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (Canvas* canvas : object->GetComponents<Canvas>()) {
-            if (canvas->isActiveAndEnabled()) canvases.push_back(canvas);
+    for (Canvas* canvas : Canvas::All()) {
+        if (!canvas->gameObject().destroyed() && canvas->gameObject().activeInHierarchy() && canvas->isActiveAndEnabled()) {
+            canvases.push_back(canvas);
         }
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -69,7 +69,7 @@ RectGeometry RectTransform::ChildGeometry(const RectGeometry& parent, const Tran
 }
 
 RectGeometry RectTransform::GeometryOf(const Transform& transform) {
-    if (auto* canvas = transform.gameObject().GetComponent<Canvas>()) return canvas->RootGeometry(Screen::size());
+    if (auto* canvas = Canvas::Of(transform.gameObject())) return canvas->RootGeometry(Screen::size());
     if (!transform.parent()) return Canvas::ScreenGeometry(Screen::size(), 1.0f);
     return ChildGeometry(GeometryOf(*transform.parent()), transform);
 }

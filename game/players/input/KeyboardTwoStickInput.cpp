@@ -22,9 +22,18 @@ glm::vec2 AtMostOne(glm::vec2 v) {
     return length > 1.0f ? v / length : v;
 }
 
-engine::ui::Joystick* Stick(IPlayerJoystickMovement* stick) { return dynamic_cast<engine::ui::Joystick*>(stick); }
-
 }  // namespace
+
+engine::ui::Joystick* KeyboardTwoStickInput::Stick(IPlayerJoystickMovement* stick) {
+    // The controls keep their sticks for the whole match: cast once, not every frame.
+    for (auto& [from, to] : casts_) {
+        if (from == stick) return to;
+    }
+    engine::ui::Joystick* joystick = dynamic_cast<engine::ui::Joystick*>(stick);
+    casts_[nextCast_] = {stick, joystick};
+    nextCast_ = (nextCast_ + 1) % casts_.size();
+    return joystick;
+}
 
 void KeyboardTwoStickInput::Awake() {
     if (!controls) controls = GetComponent<PlayerDoubleJoystickInput>();

@@ -1,8 +1,15 @@
 #pragma once
+#include <array>
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "game/players/input/VirtualStick.h"
 
+class IPlayerJoystickMovement;
 class PlayerDoubleJoystickInput;
+namespace engine::ui {
+class Joystick;
+}
 
 // Plays the two-stick scheme from a keyboard or gamepad by working the on-screen sticks:
 // W A S D (or the gamepad's left stick and d-pad) push the movement stick, the arrow keys
@@ -22,6 +29,10 @@ protected:
     void OnDisable() override;
 
 private:
+    engine::ui::Joystick* Stick(IPlayerJoystickMovement* stick);
+
+    std::array<std::pair<IPlayerJoystickMovement*, engine::ui::Joystick*>, 2> casts_{};
+    size_t nextCast_ = 0;
     VirtualStick movement_{MovementPointerId};
     VirtualStick aim_{AimPointerId};
     bool releaseWasDown_ = false;
