@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -162,6 +163,25 @@ public:
     }
 };
 
+// A sphere meeting a trigger box only needs to know whether they overlap: the direct
+// sphere-box test answers that for a fraction of the general convex test's cost (GJK, then
+// EPA for as long as the sphere is inside). Solid pairs keep the general test.
+class SphereBoxPairs : public btCollisionAlgorithmCreateFunc {
+public:
+    SphereBoxPairs(btCollisionAlgorithmCreateFunc* general, bool sphereFirst) : general_(general) {
+        direct_.m_swapped = !sphereFirst;
+    }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override {
+        bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
+        return (trigger ? static_cast<btCollisionAlgorithmCreateFunc&>(direct_) : *general_).CreateCollisionAlgorithm(info, a, b);
+    }
+
+private:
+    btCollisionAlgorithmCreateFunc* general_;
+    btSphereBoxCollisionAlgorithm::CreateFunc direct_;
+};
+
 using PairKey = std::tuple<uint64_t, uint64_t, bool>;
 
 struct PairInfo {
@@ -202,6 +222,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     World world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    SphereBoxPairs sphereBox{configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), true};
+    SphereBoxPairs boxSphere{configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), false};
     std::vector<std::unique_ptr<Entry>> entries;
     // Pairs touching after the last sub-step, sorted by key; `scanned` is reused to avoid
     // allocating every sub-step.
@@ -211,6 +233,8 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world.setGravity(ToBt(Physics::gravity()));
         world.getSolverInfo().m_splitImpulse = 1;
         // Push overlapping bodies apart without adding speed, so bounces keep their height.
