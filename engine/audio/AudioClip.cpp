@@ -42,12 +42,28 @@ std::shared_ptr<AudioClip> Make(const char* name, float seconds, const std::func
 
 float Midi(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
 
-// sin(2 pi f t) with the whole turns taken out first: sinf is slow and loses precision for
-// the large arguments long notes reach.
-float Tone(float frequency, float t) {
-    float turns = frequency * t;
-    return std::sin(kTwoPi * (turns - std::floor(turns)));
-}
+// A sine wave made by turning a phasor a fixed angle each sample: no sinf per sample.
+class Oscillator {
+public:
+    // Starts at phase zero.
+    void Start(float frequency) {
+        double step = 2.0 * 3.14159265358979323846 * frequency / kRate;
+        c_ = 1.0;
+        s_ = 0.0;
+        dc_ = std::cos(step);
+        ds_ = std::sin(step);
+    }
+    float Next() {
+        auto out = static_cast<float>(s_);
+        double c = c_ * dc_ - s_ * ds_;
+        s_ = s_ * dc_ + c_ * ds_;
+        c_ = c;
+        return out;
+    }
+
+private:
+    double c_ = 1.0, s_ = 0.0, dc_ = 1.0, ds_ = 0.0;
+};
 
 std::shared_ptr<AudioClip> MakeMusic() {
     // 120 beats a minute, four bars of four beats; positions are counted in whole samples.
@@ -73,21 +89,27 @@ std::shared_ptr<AudioClip> MakeMusic() {
     clip->channels = 1;
     clip->samples.assign(count, 0.0f);
     Noise noise;
+    Oscillator bassTone, padTones[3], pluckTone;
     auto seconds = [](size_t samples) { return static_cast<float>(samples) / kRate; };
     for (size_t i = 0; i < count; ++i) {
         size_t bar = i / barLength;
         size_t eighth = i / eighthLength;
+        // Every voice starts at zero on its own note and fades before the next, so the
+        // notes (and the loop's end and start) join without clicks.
+        if (i % beat == 0) bassTone.Start(rootHz[bar]);
+        if (i % barLength == 0) {
+            for (int k = 0; k < 3; ++k) padTones[k].Start(triadHz[bar][k]);
+        }
+        if (i % eighthLength == 0) pluckTone.Start(arpHz[bar][eighth % 3]);
         float inBar = seconds(i % barLength);
         float inBeat = seconds(i % beat);
         float inEighth = seconds(i % eighthLength);
-        // Every voice starts at zero on its own note and fades before the next, so the
-        // notes (and the loop's end and start) join without clicks.
         auto attack = [](float x) { return std::min(1.0f, x / 0.004f); };
-        float bass = Tone(rootHz[bar], inBeat) * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
+        float bass = bassTone.Next() * attack(inBeat) * std::exp(-inBeat * 7.0f) * 0.30f;
         float padEnvelope = std::min({1.0f, inBar / 0.05f, (barSeconds - inBar) / 0.05f});
         float pad = 0.0f;
-        for (float hz : triadHz[bar]) pad += Tone(hz, inBar) * 0.045f * padEnvelope;
-        float pluck = Tone(arpHz[bar][eighth % 3], inEighth) * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
+        for (Oscillator& tone : padTones) pad += tone.Next() * 0.045f * padEnvelope;
+        float pluck = pluckTone.Next() * attack(inEighth) * std::exp(-inEighth * 16.0f) * 0.16f;
         float hatNoise = noise.Next();
         float hat = (eighth % 2 == 1) ? hatNoise * attack(inEighth) * std::exp(-inEighth * 60.0f) * 0.06f : 0.0f;
         clip->samples[i] = std::clamp(bass + pad + pluck + hat, -1.0f, 1.0f);
