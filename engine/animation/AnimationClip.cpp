@@ -27,12 +27,22 @@ glm::vec4 ReadKey(const nlohmann::json& key, const std::string& where) {
     return {key[0].get<float>(), key[1].get<float>(), key[2].get<float>(), key[3].get<float>()};
 }
 
-// Index of the key at or before t, and the blend towards the next one.
-template <class Key> std::pair<size_t, float> Locate(const std::vector<Key>& keys, float t) {
+// Index of the key at or before t, and the blend towards the next one. Playback moves on a
+// little each frame, so the span found last time (or the one after it) is tried first.
+template <class Key> std::pair<size_t, float> Locate(const std::vector<Key>& keys, float t, size_t& hint) {
     if (t <= keys.front().time) return {0, 0.0f};
     if (t >= keys.back().time) return {keys.size() - 1, 0.0f};
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
-    size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+    auto spans = [&](size_t i) { return i + 1 < keys.size() && keys[i].time <= t && t < keys[i + 1].time; };
+    size_t i = hint;
+    if (!spans(i)) {
+        if (spans(i + 1)) {
+            ++i;
+        } else {
+            auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+            i = static_cast<size_t>(next - keys.begin()) - 1;
+        }
+        hint = i;
+    }
     float span = keys[i + 1].time - keys[i].time;
     return {i, span > 0.0f ? (t - keys[i].time) / span : 0.0f};
 }
@@ -112,11 +122,11 @@ BoneDelta AnimationClip::Sample(size_t index, float seconds) const {
     const Track& track = tracks[index];
     BoneDelta delta;
     if (!track.position.empty()) {
-        auto [i, f] = Locate(track.position, seconds);
+        auto [i, f] = Locate(track.position, seconds, track.positionHint);
         delta.offset = f > 0.0f ? glm::mix(track.position[i].value, track.position[i + 1].value, f) : track.position[i].value;
     }
     if (!track.rotation.empty()) {
-        auto [i, f] = Locate(track.rotation, seconds);
+        auto [i, f] = Locate(track.rotation, seconds, track.rotationHint);
         if (f <= 0.0f) delta.rotation = track.rotation[i].value;
         else if (track.spans.size() + 1 == track.rotation.size()) delta.rotation = Blend(track.rotation[i].value, track.spans[i], f);
         else delta.rotation = glm::slerp(track.rotation[i].value, track.rotation[i + 1].value, f);

@@ -44,6 +44,7 @@ public:
         std::vector<Vector3Key> position;
         std::vector<RotationKey> rotation;
         std::vector<RotationSpan> spans;  // one per pair of neighbouring rotation keys
+        mutable size_t positionHint = 0, rotationHint = 0;  // where the last sample fell
     };
 
     std::string name;
