@@ -9,10 +9,15 @@ The second leaves out what a run spends once, whatever its length (start-up and 
 the difference between this run and a one-match run of the same seed, so it is what one more
 match costs.
 
-Usage: selfplay_bench.py PICKLEBALL [MATCHES] [SEED]
+Each run is repeated (the runs are deterministic, so they do the same work): other load on the
+machine only ever adds CPU time, so the fastest repeat is the figure and the median shows the
+spread.
+
+Usage: selfplay_bench.py PICKLEBALL [MATCHES] [SEED] [REPEATS]
 """
 import json
 import os
+import statistics
 import resource
 import subprocess
 import sys
@@ -36,20 +41,30 @@ def run(binary, matches, seed, work):
     return game_seconds, cpu, after.ru_maxrss / 1024.0
 
 
-def main(binary, matches, seed):
+def repeated(binary, matches, seed, work, repeats):
+    """Runs the same matches `repeats` times; answers (game seconds, [CPU seconds], peak MB) or None."""
+    results = [run(binary, matches, seed, work) for _ in range(repeats)]
+    if any(r is None for r in results):
+        return None
+    return results[0][0], sorted(r[1] for r in results), max(r[2] for r in results)
+
+
+def main(binary, matches, seed, repeats):
     with tempfile.TemporaryDirectory() as work:
-        whole = run(binary, matches, seed, work)
+        whole = repeated(binary, matches, seed, work, repeats)
         if whole is None:
             return 1
-        single = run(binary, 1, seed, work) if matches > 1 else None
-    game_seconds, cpu, peak_mb = whole
-    rate = game_seconds / cpu if cpu > 0 else float("inf")
-    print(f"{matches} matches, {game_seconds:.0f} game seconds in {cpu:.2f} CPU seconds")
-    print(f"game seconds per CPU second: {rate:.0f} (target >= 1000)")
+        single = repeated(binary, 1, seed, work, repeats) if matches > 1 else None
+    game_seconds, cpus, peak_mb = whole
+    best, median = cpus[0], statistics.median(cpus)
+    print(f"{matches} matches, {game_seconds:.0f} game seconds in {best:.2f} CPU seconds "
+          f"(fastest of {repeats} runs; median {median:.2f})")
+    print(f"game seconds per CPU second: {game_seconds / best:.0f} (target >= 1000); "
+          f"median run {game_seconds / median:.0f}")
     if single is not None:
-        extra_game, extra_cpu = game_seconds - single[0], cpu - single[1]
+        extra_game, extra_cpu = game_seconds - single[0], best - single[1][0]
         if extra_cpu > 0:
-            print(f"without start-up ({matches - 1} matches beyond the first, {single[1]:.2f} CPU seconds "
+            print(f"without start-up ({matches - 1} matches beyond the first, {single[1][0]:.2f} CPU seconds "
                   f"for a one-match run): {extra_game / extra_cpu:.0f} game seconds per CPU second")
     print(f"peak memory: {peak_mb:.1f} MB (target < 150 MB)")
     return 0
@@ -60,4 +75,5 @@ if __name__ == "__main__":
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     sys.exit(main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 5,
-                  int(sys.argv[3]) if len(sys.argv) > 3 else 1))
+                  int(sys.argv[3]) if len(sys.argv) > 3 else 1,
+                  int(sys.argv[4]) if len(sys.argv) > 4 else 3))

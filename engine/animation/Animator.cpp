@@ -149,18 +149,24 @@ void Animator::Tick(Playback& p, float dt) const {
 }
 
 void Animator::Enter(const Playback& p) {
+    auto& behaviours = behaviours_[static_cast<size_t>(p.state)];
+    if (behaviours.empty()) return;
     AnimatorStateInfo info = Info(p);
-    for (auto& b : behaviours_[static_cast<size_t>(p.state)]) b->OnStateEnter(*this, info);
+    for (auto& b : behaviours) b->OnStateEnter(*this, info);
 }
 
 void Animator::Exit(const Playback& p) {
+    auto& behaviours = behaviours_[static_cast<size_t>(p.state)];
+    if (behaviours.empty()) return;
     AnimatorStateInfo info = Info(p);
-    for (auto& b : behaviours_[static_cast<size_t>(p.state)]) b->OnStateExit(*this, info);
+    for (auto& b : behaviours) b->OnStateExit(*this, info);
 }
 
 void Animator::UpdateHooks(const Playback& p) {
+    auto& behaviours = behaviours_[static_cast<size_t>(p.state)];
+    if (behaviours.empty()) return;
     AnimatorStateInfo info = Info(p);
-    for (auto& b : behaviours_[static_cast<size_t>(p.state)]) b->OnStateUpdate(*this, info);
+    for (auto& b : behaviours) b->OnStateUpdate(*this, info);
 }
 
 bool Animator::Passes(const AnimatorTransition& t, const Playback& source) const {
