@@ -47,7 +47,7 @@ class Oscillator {
 public:
     // Starts at phase zero.
     void Start(float frequency) {
-        double step = 2.0 * 3.14159265358979323846 * frequency / kRate;
+        double step = glm::two_pi<double>() * frequency / kRate;
         c_ = 1.0;
         s_ = 0.0;
         dc_ = std::cos(step);

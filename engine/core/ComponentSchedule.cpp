@@ -11,8 +11,6 @@ ComponentSchedule::Entry ComponentSchedule::EntryOf(const Component& component) 
     return Entry{component.gameObject().id(), component.instanceId(), const_cast<Component*>(&component)};
 }
 
-void ComponentSchedule::Add(Component& component) { arrivals_.push_back(EntryOf(component)); }
-
 void ComponentSchedule::Insert(Component& component) {
     Entry entry = EntryOf(component);
     auto at = std::lower_bound(entries_.begin(), entries_.end(), entry);
@@ -31,8 +29,6 @@ void ComponentSchedule::Remove(const Component& component) {
             holes_ = true;
         }
     }
-    arrivals_.erase(std::remove_if(arrivals_.begin(), arrivals_.end(), [&](const Entry& e) { return e.component == &component; }),
-                    arrivals_.end());
 }
 
 bool ComponentSchedule::Contains(const Component& component) const {
@@ -41,21 +37,14 @@ bool ComponentSchedule::Contains(const Component& component) const {
     for (auto it = range.first; it != range.second; ++it) {
         if (it->component == &component) return true;
     }
-    return std::any_of(arrivals_.begin(), arrivals_.end(), [&](const Entry& e) { return e.component == &component; });
+    return false;
 }
 
 void ComponentSchedule::Settle() {
-    if (holes_) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.component; }),
-                       entries_.end());
-        holes_ = false;
-    }
-    if (arrivals_.empty()) return;
-    std::sort(arrivals_.begin(), arrivals_.end());
-    size_t middle = entries_.size();
-    entries_.insert(entries_.end(), arrivals_.begin(), arrivals_.end());
-    arrivals_.clear();
-    std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(middle), entries_.end());
+    if (!holes_) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.component; }),
+                   entries_.end());
+    holes_ = false;
 }
 
 }  // namespace engine

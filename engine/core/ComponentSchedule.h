@@ -12,8 +12,6 @@ class Component;
 // as a walk over every object would, without touching the objects that take no part.
 class ComponentSchedule {
 public:
-    // Joins at the start of the next visit; for steps the newcomer cannot take part in yet.
-    void Add(Component& component);
     // Joins at once, in its place: a visit under way still reaches it if it comes later.
     void Insert(Component& component);
     // Leaves at once; safe during a visit. The component must still exist.
@@ -23,7 +21,7 @@ public:
     template <class Visit> void VisitAll(Visit&& visit);
 
     bool Contains(const Component& component) const;
-    size_t size() const { return entries_.size() + arrivals_.size(); }
+    size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {
@@ -37,8 +35,7 @@ private:
     static Entry EntryOf(const Component& component);
     void Settle();
 
-    std::vector<Entry> entries_;   // sorted
-    std::vector<Entry> arrivals_;  // not yet sorted in
+    std::vector<Entry> entries_;  // sorted; entries of components that left are null until settled
     size_t cursor_ = 0;
     bool visiting_ = false;
     bool holes_ = false;

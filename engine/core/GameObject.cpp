@@ -18,7 +18,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer >= 32) throw std::out_of_range("a layer is 0 to 31, not " + std::to_string(layer));
+    if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("a layer is 0 to 31, not " + std::to_string(layer));
     layer_ = layer;
 }
 

@@ -28,7 +28,8 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    // Which of the 32 physics layers the object's colliders are on (see Physics).
+    // Which of the physics layers the object's colliders are on (see Physics).
+    static constexpr int kLayerCount = 32;
     int layer() const { return layer_; }
     void SetLayer(int layer);
 

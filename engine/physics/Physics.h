@@ -1,12 +1,14 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 // World-wide physics settings.
 class Physics {
 public:
-    static constexpr int kLayerCount = 32;
+    static constexpr int kLayerCount = GameObject::kLayerCount;
 
     // Acceleration of every body that uses gravity, in units per second squared.
     static glm::vec3 gravity();

@@ -24,15 +24,13 @@ glm::vec2 AtMostOne(glm::vec2 v) {
 
 }  // namespace
 
-engine::ui::Joystick* KeyboardTwoStickInput::Stick(IPlayerJoystickMovement* stick) {
-    // The controls keep their sticks for the whole match: cast once, not every frame.
-    for (auto& [from, to] : casts_) {
-        if (from == stick) return to;
+engine::ui::Joystick* KeyboardTwoStickInput::StickCast::Of(IPlayerJoystickMovement* stick) {
+    // The controls keep their sticks for the whole match: cast again only when one changes.
+    if (stick != from) {
+        from = stick;
+        to = dynamic_cast<engine::ui::Joystick*>(stick);
     }
-    engine::ui::Joystick* joystick = dynamic_cast<engine::ui::Joystick*>(stick);
-    casts_[nextCast_] = {stick, joystick};
-    nextCast_ = (nextCast_ + 1) % casts_.size();
-    return joystick;
+    return to;
 }
 
 void KeyboardTwoStickInput::Awake() {
@@ -47,11 +45,11 @@ void KeyboardTwoStickInput::Update() {
     glm::vec2 move = arrows != glm::vec2(0.0f)
                          ? glm::vec2(Axis(KeyCode::A, KeyCode::D), Axis(KeyCode::S, KeyCode::W))
                          : glm::vec2(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
-    engine::ui::Joystick* movementStick = Stick(controls->playerJoystickMovement);
+    engine::ui::Joystick* movementStick = movementCast_.Of(controls->playerJoystickMovement);
     if (move != glm::vec2(0.0f)) movement_.Hold(movementStick, AtMostOne(move));
     else movement_.Release(movementStick);
 
-    engine::ui::Joystick* aimStick = Stick(controls->precisionJoystickMovement);
+    engine::ui::Joystick* aimStick = aimCast_.Of(controls->precisionJoystickMovement);
     bool releaseDown = Input::GetKey(KeyCode::Space) || Input::GetAxisRaw("Submit") != 0.0f;
     // The arrows aim on a keyboard, the right stick on a gamepad.
     glm::vec2 aim = arrows != glm::vec2(0.0f) ? arrows : rightStick;
@@ -62,6 +60,6 @@ void KeyboardTwoStickInput::Update() {
 
 void KeyboardTwoStickInput::OnDisable() {
     if (!controls) return;
-    movement_.Release(Stick(controls->playerJoystickMovement));
+    movement_.Release(movementCast_.Of(controls->playerJoystickMovement));
     aim_.Release(nullptr);
 }

@@ -1,7 +1,4 @@
 #pragma once
-#include <array>
-#include <utility>
-
 #include "engine/core/Component.h"
 #include "game/players/input/VirtualStick.h"
 
@@ -29,10 +26,13 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::ui::Joystick* Stick(IPlayerJoystickMovement* stick);
+    struct StickCast {
+        IPlayerJoystickMovement* from = nullptr;
+        engine::ui::Joystick* to = nullptr;
+        engine::ui::Joystick* Of(IPlayerJoystickMovement* stick);
+    };
 
-    std::array<std::pair<IPlayerJoystickMovement*, engine::ui::Joystick*>, 2> casts_{};
-    size_t nextCast_ = 0;
+    StickCast movementCast_, aimCast_;
     VirtualStick movement_{MovementPointerId};
     VirtualStick aim_{AimPointerId};
     bool releaseWasDown_ = false;
