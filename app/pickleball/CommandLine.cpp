@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
-#include "game/ui/ScreensEnum.h"
+#include "game/screenkit/ScreensEnum.h"
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};

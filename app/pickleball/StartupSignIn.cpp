@@ -5,14 +5,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/backend/api/APIManager.h"
-#include "game/backend/profile/PlayerProfile.h"
-#include "game/backend/providers/AppleSignInManager.h"
-#include "game/backend/providers/FacebookClient.h"
-#include "game/ui/HomeSceneManager.h"
-#include "game/ui/HomeSceneUIManager.h"
-#include "game/ui/Screen.h"
-#include "game/ui/ScreenNavigationManager.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/home/controller/HomeSceneManager.h"
+#include "game/home/controller/HomeSceneUIManager.h"
+#include "game/screenkit/Screen.h"
+#include "game/screenkit/ScreenNavigationManager.h"
+#include "game/services/rest/APIManager.h"
+#include "game/services/signin/AppleSignInManager.h"
+#include "game/services/signin/FacebookClient.h"
 
 namespace {
 // Real seconds, since headless frames run much faster than the backend answers.

@@ -12,11 +12,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/backend/profile/PlayerProfile.h"
-#include "game/match/gameover/MatchResult.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/match/director/MatchResult.h"
 #include "game/scenes/play/PlayScene.h"
-#include "game/shop/ShopManager.h"
-#include "game/ui/UiProbe.h"
+#include "game/screenkit/UiProbe.h"
+#include "game/services/shop/ShopManager.h"
 
 namespace {
 constexpr int HomeSceneIndex = 0;

@@ -20,9 +20,9 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/match/behaviours/PlayerStateBehaviours.h"
+#include "game/match/eventlog/EventLogFile.h"
 #include "game/scenes/home/HomeScene.h"
-#include "game/offline/EventLogFile.h"
-#include "game/players/behaviours/PlayerStateBehaviours.h"
 #include "game/scenes/play/PlayScene.h"
 
 namespace {

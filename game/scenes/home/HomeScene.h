@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "game/ui/ScreensEnum.h"
+#include "game/screenkit/ScreensEnum.h"
 
 namespace engine {
 class SceneManager;

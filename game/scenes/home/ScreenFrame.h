@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/scenes/home/HomeLayout.h"
-#include "game/ui/MenuKit.h"
-#include "game/ui/Screen.h"
+#include "game/screenkit/MenuKit.h"
+#include "game/screenkit/Screen.h"
 
 // A screen's root: a full-size rect under the canvas, hidden until the navigation shows it.
 inline engine::GameObject* ScreenRoot(HomeLayout& layout, const std::string& name, const glm::vec4* backdrop) {

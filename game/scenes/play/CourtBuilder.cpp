@@ -8,11 +8,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/match/ConstantKeys.h"
-#include "game/match/CourtLayers.h"
-#include "game/match/DetectTrigger.h"
-#include "game/match/GameEngine.h"
-#include "game/match/ball/BallMidWayDetector.h"
+#include "game/base/vocabulary/ConstantKeys.h"
+#include "game/base/vocabulary/CourtLayers.h"
+#include "game/base/vocabulary/DetectTrigger.h"
+#include "game/gameplay/ball/BallMidWayDetector.h"
+#include "game/gameplay/rules/GameEngine.h"
+#include "game/gameplay/rules/ServeMarkerObjects.h"
 
 namespace {
 
@@ -196,8 +197,10 @@ void CourtBuilder::Build(const PlaySceneData& data, GameEngine& rules) {
     rules.Team_A_Serve_Left_Recieve_Position = Spots(data, "Team_A_Serve_Left_Recieve_Position", s);
     rules.Team_B_Serve_Right_Recieve_Position = Spots(data, "Team_B_Serve_Right_Recieve_Position", s);
     rules.Team_B_Serve_Left_Recieve_Position = Spots(data, "Team_B_Serve_Left_Recieve_Position", s);
-    rules.Team_A_Serve_OutsidePositions = Markers(data, "Team_A_Serve_OutsidePositions", s, ServeBoxColour);
-    rules.Team_B_Serve_OutsidePositions = Markers(data, "Team_B_Serve_OutsidePositions", s, ServeBoxColour);
-    rules.Team_A_Serve_NonServing_Positions = Markers(data, "Team_A_Serve_NonServing_Positions", s, ServeSpotColour);
-    rules.Team_B_Serve_NonServing_Positions = Markers(data, "Team_B_Serve_NonServing_Positions", s, ServeSpotColour);
+    auto* markers = spots->AddComponent<ServeMarkerObjects>();
+    markers->Team_A_Serve_OutsidePositions = Markers(data, "Team_A_Serve_OutsidePositions", s, ServeBoxColour);
+    markers->Team_B_Serve_OutsidePositions = Markers(data, "Team_B_Serve_OutsidePositions", s, ServeBoxColour);
+    markers->Team_A_Serve_NonServing_Positions = Markers(data, "Team_A_Serve_NonServing_Positions", s, ServeSpotColour);
+    markers->Team_B_Serve_NonServing_Positions = Markers(data, "Team_B_Serve_NonServing_Positions", s, ServeSpotColour);
+    rules.serveMarkers = markers;
 }

@@ -7,17 +7,18 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/match/CameraManager.h"
-#include "game/match/DebugLogMessages.h"
-#include "game/match/GameEngine.h"
-#include "game/match/GameManager.h"
-#include "game/match/UIManager.h"
-#include "game/offline/EventLogFile.h"
-#include "game/offline/LocalPlayerCamera.h"
-#include "game/offline/MatchEventLog.h"
-#include "game/offline/MatchSounds.h"
-#include "game/offline/SoundManager.h"
-#include "game/players/behaviours/PlayerStateBehaviours.h"
+#include "game/base/vocabulary/DebugLogMessages.h"
+#include "game/gameplay/rules/GameEngine.h"
+#include "game/gameplay/rules/ServeMarkerObjects.h"
+#include "game/match/behaviours/PlayerStateBehaviours.h"
+#include "game/match/camera/CameraManager.h"
+#include "game/match/camera/LocalPlayerCamera.h"
+#include "game/match/director/GameManager.h"
+#include "game/match/director/UIManager.h"
+#include "game/match/eventlog/EventLogFile.h"
+#include "game/match/eventlog/MatchEventLog.h"
+#include "game/match/presentation/MatchSounds.h"
+#include "game/match/presentation/SoundManager.h"
 #include "game/scenes/play/CourtBuilder.h"
 #include "game/scenes/play/MatchUiBuilder.h"
 #include "game/scenes/play/PlayTemplates.h"
@@ -73,7 +74,10 @@ void PlayScene::Build() {
     CourtBuilder::Build(data, *rules);
     rules->SetMaxMatchScore(data.maxMatchScore);
     rules->CurrentServerNumber = data.currentServerNumber;
-    if (log) log->rules = rules;
+    if (log) {
+        log->rules = rules;
+        log->serveMarkers = dynamic_cast<ServeMarkerObjects*>(rules->serveMarkers);
+    }
 
     auto* cameraManager = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
     cameraManager->team_A_CameraPosition = PoseNode("team_A_CameraPosition", data.teamACamera);

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Templates.h"
-#include "game/offline/CharacterTemplate.h"
+#include "game/match/offline/CharacterTemplate.h"
 #include "game/scenes/play/PlaySceneData.h"
 
 // The templates of the offline match, made from the scene values.

@@ -7,15 +7,15 @@
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/storage/SettingsStore.h"
-#include "game/backend/api/APIManager.h"
-#include "game/backend/profile/PlayerProfile.h"
-#include "game/backend/providers/AppleSignInManager.h"
-#include "game/backend/providers/FacebookClient.h"
-#include "game/backend/providers/FacebookManager.h"
-#include "game/backend/signin/AccountDeletion.h"
 #include "engine/core/WebPage.h"
-#include "game/shop/ShopManager.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/home/signin/AccountDeletion.h"
+#include "game/services/rest/APIManager.h"
+#include "game/services/shop/ShopManager.h"
+#include "game/services/signin/AppleSignInManager.h"
+#include "game/services/signin/FacebookClient.h"
+#include "game/services/signin/FacebookManager.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
-#include "game/backend/leaderboard/LeaderboardScreen.h"
-#include "game/backend/profile/PlayerProfile.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/home/controller/HomeSceneManager.h"
+#include "game/home/controller/HomeSceneUIManager.h"
+#include "game/home/leaderboard/LeaderboardScreen.h"
 #include "game/scenes/home/HomeScene.h"
-#include "game/shop/ads/AdsManager.h"
-#include "game/ui/HomeSceneManager.h"
-#include "game/ui/HomeSceneUIManager.h"
-#include "game/ui/MenuSound.h"
-#include "game/ui/UiProbe.h"
+#include "game/screenkit/MenuSound.h"
+#include "game/screenkit/UiProbe.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace {
 

@@ -1,0 +1,5 @@
+#pragma once
+#include "game/match/behaviours/ControlsHidingAnimationState.h"
+
+// On the celebration state.
+class CelebrationAnimationState : public ControlsHidingAnimationState {};

@@ -1,0 +1,79 @@
+#include "engine/core/Log.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/base/vocabulary/EventManager.h"
+#include "game/base/vocabulary/IGameSettings.h"
+#include "game/gameplay/rules/GameEngine.h"
+#include "game/match/director/ControlsVisibility.h"
+#include "game/match/director/GameManager.h"
+#include "game/match/director/MatchResult.h"
+#include "game/match/director/UIManager.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/rest/APIManager.h"
+
+namespace {
+
+constexpr int ExperiencePerMatch = 50;
+constexpr int CoinsPerMatch = 100;
+
+std::string NextTournamentStage(const std::string& stage) {
+    if (stage == "QF") return "SF";
+    if (stage == "SF") return "FF";
+    return stage;
+}
+
+}  // namespace
+
+// Ends the match once: books the result and the rewards, reports them where they belong
+// and shows the game-over screen. Later calls only offer an advert.
+void GameManager::GameOver() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+    if (!uiManager || !engine) {
+        engine::Log::Error("game over without the in-match UI or the rules engine");
+        return;
+    }
+    if (uiManager->GetCurrentScreen() == ScreensEnum::GameOver) return;
+
+    EventManager::onScoreUpdated.Raise(engine->ServingTeam_Ref(), engine->CurrentServerNumber, engine->Team_A_Score,
+                                       engine->Team_B_Score, engine->GameType_Ref());
+    ControlsVisibility::Set(gameSettings ? gameSettings->GetJoystickMovementController() : nullptr, false);
+
+    TeamType winner = engine->ServingTeam_Ref();
+    PlayerProfile* profile = PlayerProfile::Instance();
+    bool localWon = profile->GetTeamType() == winner;
+    if (localWon) profile->SetPlayerGameWins(profile->GetPlayerGameWins() + 1);
+    else profile->SetPlayerGameLose(profile->GetPlayerGameLose() + 1);
+    profile->AddScore(ExperiencePerMatch);
+    profile->AddCoins(CoinsPerMatch);
+
+    bool tournament = profile->GetRoomType() == RoomType::Tournament;
+    if (tournament) {
+        if (localWon) {
+            LogLine("In tournament winning_" + std::to_string(profile->GetPlayerID()));
+            if (!MatchResults::onTournamentMatchWon.empty())
+                MatchResults::onTournamentMatchWon.Raise(profile->GetTournamentMatchType());
+            else
+                engine::Log::Error("tournament match won without a tournament connection");
+            profile->SetTournamentMatchType(NextTournamentStage(profile->GetTournamentMatchType()));
+        } else {
+            LogLine("clearing tournament record");
+        }
+    }
+
+    if (profile->GetLoginType() == LoginType::GuestLogin) {
+        profile->SavePlayerData();
+    } else if (APIManager::Instance) {
+        APIManager::Instance->UpdateScoreAndCoins_Call(profile->CurrentScore(), profile->CurrentCoins(), false, {});
+        if (tournament && localWon) {
+            profile->AddTournamentCount();
+            APIManager::Instance->UpdateTournamentCountCall(profile->TournamentCount(), false, {});
+        }
+    } else {
+        engine::Log::Error("no REST client: the result of this match is not sent");
+    }
+
+    MatchResult result{winner,         engine->Team_A_Score,       engine->Team_B_Score,          localWon,
+                       profile->CurrentScore(), profile->CurrentCoins(), profile->GetPlayerGameWins(),
+                       profile->GetPlayerGameLose()};
+    MatchResults::onResultBooked.Raise(result);
+    uiManager->ShowGameOverScreen(winner, profile->CurrentScore(), profile->CurrentCoins(), localWon);
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/JsonRecord.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectRef.h"
+#include "game/base/profile/IAvatarRequests.h"
+#include "game/services/rest/APILinks.h"
+#include "game/services/rest/LeaderboardRecords.h"
+#include "game/services/rest/LoginRecords.h"
+#include "game/services/rest/RequestRecords.h"
+#include "game/services/rest/ShopRecords.h"
+#include "game/services/rest/TournamentRecords.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The game's client of its REST backend: POST and GET requests relative to one base
+// address, with the signed-in player's bearer token and the shared loading panel.
+class APIManager : public engine::Component, public IAvatarRequests {
+public:
+    using Handler = std::function<void(const std::string&)>;
+
+    static inline APIManager* Instance = nullptr;
+
+    bool IsLiveProject = false;
+    std::string BaseURLForAPIs;
+    std::string AccessToken;
+    engine::ObjectRef loadingPanel;
+    std::string clientId = "client_id";
+    std::string clientSecret = "client_secret";
+    std::string refreshToken = "refresh_token";
+    // The sign-in provider's own proof, sent with "login" so the backend can check who signs in:
+    // "X-Facebook-Access-Token" or "X-Apple-Identity-Token" with the provider's token.
+    std::string providerTokenHeader;
+    std::string providerToken;
+
+    void ToggleLoadingPanel(bool value);
+    // myData is the request's record as JSON, or nothing (sent as "null").
+    void PostData(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, Handler onFailed,
+                  Handler onSuccess, bool showLoader);
+    void GetData(const std::string& sufexURL, Handler onFailed, Handler onSuccess);
+    void RevokeToken_Call();
+
+    template <class T> using Callback = std::function<void(const T&)>;
+
+    // One operation per endpoint. Each builds its body, sends it and, when an answer
+    // arrives, hands the parsed record to the callback whatever its status; a failed
+    // request only writes a log line.
+    void SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
+                          APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback);
+    void UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback);
+    void GetLeaderboard_Call(Callback<LeaderboardResponse> callback);
+    void GetShop_Call(Callback<ShopResponse> callback);
+    void PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback);
+    void RequestAvatarChange(int avatarId, Done done) override;
+    void PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
+                             Callback<SocialLoginResponse> callback);
+    void SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
+                           Callback<SocialLoginResponse> callback);
+    void PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
+    void DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback);
+    void GetTournamentID_Call(int playerID, const std::string& playerName, const std::string& playerAvatar,
+                              Callback<TournamentGame::TournamentRoot> callback);
+    void LogOut_Call(std::function<void()> callback);
+
+    // Reads a response body into a record and hands it to the callback. A body that does not
+    // fit the record reaches no callback; the error log names the endpoint instead.
+    template <class T>
+    static void ParseResponse(const std::string& json, std::function<void(const T&)> callback,
+                              const std::string& endpoint = "");
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    template <class T>
+    void PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
+                    const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback);
+    template <class T>
+    void GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
+                   Callback<T> callback);
+    void SendPost(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, Handler onFailed,
+                  Handler onSuccess, bool showLoader);
+};
+
+template <class T>
+void APIManager::ParseResponse(const std::string& json, std::function<void(const T&)> callback, const std::string& endpoint) {
+    auto record = engine::json::Read<T>(json);
+    if (!record) {
+        engine::Log::Error("the answer of \"" + endpoint + "\" is not the record it should be: " + json.substr(0, 200));
+        return;
+    }
+    if (callback) callback(*record);
+}

@@ -1,0 +1,124 @@
+#include "game/services/rest/APIManager.h"
+
+using Type = APILinks::ApiType;
+
+namespace {
+APIManager::Handler FailureLog(const std::string& prefix) {
+    return [prefix](const std::string& text) { engine::Log::Error(prefix + text); };
+}
+
+// Logs the answer under its prefix (if any), then hands the parsed record to the callback.
+template <class T>
+APIManager::Handler ParseInto(const std::string& endpoint, const std::string& successPrefix, APIManager::Callback<T> callback) {
+    return [successPrefix, endpoint, callback](const std::string& text) {
+        if (!successPrefix.empty()) engine::Log::Info(successPrefix + text);
+        APIManager::ParseResponse<T>(text, callback, endpoint);
+    };
+}
+}  // namespace
+
+template <class T>
+void APIManager::PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
+                            const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback) {
+    PostData(std::optional<engine::json::Ordered>(std::in_place, body), endpoint, FailureLog(failurePrefix),
+             ParseInto<T>(endpoint, successPrefix, std::move(callback)), showLoader);
+}
+
+template <class T>
+void APIManager::GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
+                           Callback<T> callback) {
+    GetData(endpoint, FailureLog(failurePrefix), ParseInto<T>(endpoint, successPrefix, std::move(callback)));
+}
+
+void APIManager::SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
+                                  APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback) {
+    auto body = APILinks::GetDataObject(Type::SocialLogin, playerName, playerID, playerEmail, platform);
+    PostRecord(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(callback));
+}
+
+void APIManager::UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::UPDATE_COINS, APILinks::GetDataObject(Type::UpdateCoins, coins), showLoader,
+               "Update  Coins API call success: ", "Update Coins API call failed: ", std::move(callback));
+}
+
+void APIManager::UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::UPDATE_SCORE_AND_COINS, APILinks::GetDataObject(Type::UpdateScoreAndCoins, score, coins), showLoader,
+               "", "Update Score and Coins API call failed: ", std::move(callback));
+}
+
+void APIManager::UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback) {
+    PostRecord(APILinks::UPDATE_TOURNAMENT_COUNT, APILinks::GetDataObject(Type::UpdateTournamentCount, count), showLoader, "",
+               "Update Tournament Count API call failed: ", std::move(callback));
+}
+
+void APIManager::GetLeaderboard_Call(Callback<LeaderboardResponse> callback) {
+    GetRecord(APILinks::LEADERBOARD, "Leaderboard json: ", "Get Leaderboard API call failed: ", std::move(callback));
+}
+
+void APIManager::GetShop_Call(Callback<ShopResponse> callback) {
+    GetRecord(APILinks::SHOP, "shop json: ", "Get sHOP API call failed: ", std::move(callback));
+}
+
+void APIManager::PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::PURCHASE_CHARACTER, APILinks::GetDataObject(Type::PurchaseCharacter, shortCode), showLoader,
+               "Purchase Character Json: ", "Purchase Character API call failed: ", std::move(callback));
+}
+
+void APIManager::SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::SELECT_CHARACTER, APILinks::GetDataObject(Type::SelectCharacter, shortCode), showLoader,
+               "Select Character Json: ", "Select Character API call failed: ", std::move(callback));
+}
+
+void APIManager::UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::UPDATE_AVATAR, APILinks::GetDataObject(Type::UpdateAvatar, avatar), showLoader,
+               "Update Avatar Json: ", "Update Avatar API call failed: ", std::move(callback));
+}
+
+void APIManager::RequestAvatarChange(int avatarId, Done done) {
+    UpdateAvatar_Call(avatarId, true, [done = std::move(done)](const SocialLoginResponse& response) {
+        if (response.status && response.data && response.data->user) done(response.data->user->avatar);
+        else done(std::nullopt);
+    });
+}
+
+void APIManager::PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
+                                     bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::PURCHASE_OUTFIT, APILinks::GetDataObject(Type::PurchaseOutfit, character_shortcode, outfit_shortcode),
+               showLoader, "Purchase Outfit Json: ", "Purchase Outfit API call failed: ", std::move(callback));
+}
+
+void APIManager::SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
+                                   bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::SELECT_OUTFIT, APILinks::GetDataObject(Type::SelectOutfit, character_shortcode, outfit_shortcode),
+               showLoader, "Select ChaOutfitracter Json: ", "Select Outfit API call failed: ", std::move(callback));
+}
+
+void APIManager::PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::PURCHASE_PADDLE, APILinks::GetDataObject(Type::PurchasePaddle, paddle_shortcode), showLoader,
+               "Purchase Paddle Json: ", "Purchase Paddle API call failed: ", std::move(callback));
+}
+
+void APIManager::SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback) {
+    PostRecord(APILinks::SELECT_PADDLE, APILinks::GetDataObject(Type::SelectPaddle, paddle_shortcode), showLoader,
+               "Select Paddle Json: ", "Select Paddle API call failed: ", std::move(callback));
+}
+
+void APIManager::DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback) {
+    PostRecord(APILinks::DELETE_ACCOUNT, APILinks::GetDataObject(Type::DeleteAccount, playerID), true, "",
+               "Delete Account API call failed: ", std::move(callback));
+}
+
+void APIManager::GetTournamentID_Call(int playerID, const std::string& playerName, const std::string& playerAvatar,
+                                      Callback<TournamentGame::TournamentRoot> callback) {
+    PostRecord(APILinks::GET_TOURNAMENT_ID, APILinks::GetDataObject(Type::GetTournamentData, playerID, playerName, playerAvatar),
+               true, "", "Get Tournament API call failed: ", std::move(callback));
+}
+
+void APIManager::LogOut_Call(std::function<void()> callback) {
+    PostData(
+        std::nullopt, APILinks::LOGOUT, FailureLog("Logout API call failed: "),
+        [callback](const std::string&) {
+            if (callback) callback();
+        },
+        true);
+}

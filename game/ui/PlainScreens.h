@@ -1,9 +1,0 @@
-#pragma once
-#include "game/ui/Screen.h"
-
-// Screens with no behaviour of their own.
-class GuestScreen : public CustomScreenNavigation::Screen {};
-class InviteFriendScreen : public CustomScreenNavigation::Screen {};
-class MatchFoundScreen : public CustomScreenNavigation::Screen {};
-class MyWalletScreen : public CustomScreenNavigation::Screen {};
-class SearchForFriendScreen : public CustomScreenNavigation::Screen {};

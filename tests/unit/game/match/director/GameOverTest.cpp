@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "FrameDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/base/vocabulary/ConstantKeys.h"
+#include "game/base/vocabulary/DebugLogMessages.h"
+#include "game/base/vocabulary/EventManager.h"
+#include "game/gameplay/rules/GameEngine.h"
+#include "game/match/director/GameManager.h"
+#include "game/match/director/GameOverScreen.h"
+#include "game/match/director/MatchResult.h"
+#include "game/match/director/UIManager.h"
+#include "game/scenes/play/MatchUiBuilder.h"
+#include "game/screenkit/ScreenNavigationManager.h"
+
+namespace {
+
+// A finished match: rules engine with a final score, the real in-match UI and a guest on Team A.
+class GameOverTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    GameEngine* rules = nullptr;
+    GameManager* director = nullptr;
+    UIManager* ui = nullptr;
+    PlayerProfile* profile = nullptr;
+    std::vector<MatchResult> results;
+    HubEvent<const MatchResult&>::HandlerId resultHandler = 0;
+    int scoreUpdates = 0;
+    HubEvent<TeamType, int, int, int, GameType>::HandlerId scoreHandler = 0;
+
+    void SetUp() override {
+        engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
+        profile = PlayerProfile::Instance();
+        profile->SetLoginType(LoginType::GuestLogin);
+        profile->SetTeamType(TeamType::Team_A);
+        profile->SetCurrentCoins(1000);
+        profile->SetCurrentScore(100);
+        engine.BeginConstruction();
+        rules = engine::GameObject::Create("GameEngine")->AddComponent<GameEngine>();
+        ui = MatchUiBuilder::Build();
+        director = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        director->engine = rules;
+        director->uiManager = ui;
+        director->debugLogMessages = engine::GameObject::Create("Log")->AddComponent<DebugLogMessages>();
+        director->debugLogMessages->showLogMessages = true;
+        engine.EndConstruction();
+        testing_support::RunFrames(engine, 1);
+        resultHandler = MatchResults::onResultBooked.Add([this](const MatchResult& r) { results.push_back(r); });
+        scoreHandler = EventManager::onScoreUpdated.Add([this](TeamType, int, int, int, GameType) { ++scoreUpdates; });
+    }
+    void TearDown() override {
+        MatchResults::onResultBooked.Remove(resultHandler);
+        EventManager::onScoreUpdated.Remove(scoreHandler);
+    }
+
+    void FinalScore(TeamType winner, int a, int b) {
+        rules->SetServingTeam_Ref(winner);
+        rules->Team_A_Score = a;
+        rules->Team_B_Score = b;
+    }
+    GameOverScreen* screen() const {
+        return dynamic_cast<GameOverScreen*>(ui->screenNavigationManager->CurrentScreen);
+    }
+};
+
+TEST_F(GameOverTest, AGuestWhoLosesIsPaidSavedAndShownTheLoss) {
+    FinalScore(TeamType::Team_B, 7, 12);
+    director->GameOver();
+
+    EXPECT_EQ(profile->GetPlayerGameLose(), 1);
+    EXPECT_EQ(profile->GetPlayerGameWins(), 0);
+    EXPECT_EQ(profile->CurrentScore(), 150);
+    EXPECT_EQ(profile->CurrentCoins(), 1100);
+    auto stored = engine::json::Read<User>(engine::SettingsStore::Default().GetString(ConstantKeys::PLAYER_DATA));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->coins, 1100);
+    EXPECT_EQ(stored->experience_points, 150);
+    EXPECT_EQ(stored->games_lose, 1);
+
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(ui->GetCurrentScreen(), ScreensEnum::GameOver);
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Loose");
+    EXPECT_FALSE(screen()->starsHeader->activeSelf());
+    EXPECT_EQ(screen()->scoreText->text, "150");
+    EXPECT_EQ(screen()->rewardedCoinsText->text, "1100");
+    EXPECT_EQ(scoreUpdates, 1) << "the final score is announced once";
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].winner, TeamType::Team_B);
+    EXPECT_EQ(results[0].teamBScore, 12);
+    EXPECT_FALSE(results[0].localWon);
+}
+
+TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
+    FinalScore(TeamType::Team_A, 12, 9);
+    director->GameOver();
+    director->GameOver();
+    EXPECT_EQ(profile->GetPlayerGameWins(), 1);
+    EXPECT_EQ(profile->CurrentCoins(), 1100);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(scoreUpdates, 1);
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Win");
+    EXPECT_TRUE(screen()->starsHeader->activeSelf());
+}
+
+TEST_F(GameOverTest, TournamentWinsReportTheStageAndMoveOnWhileLossesKeepIt) {
+    std::vector<std::string> emitted;
+    const auto reporter = MatchResults::onTournamentMatchWon.Add([&](const std::string& stage) { emitted.push_back(stage); });
+    profile->SetRoomType(RoomType::Tournament);
+
+    struct Case { std::string stage; TeamType winner; bool reported; std::string next; };
+    const Case cases[] = {
+        {"QF", TeamType::Team_A, true, "SF"},
+        {"SF", TeamType::Team_A, true, "FF"},
+        {"FF", TeamType::Team_A, true, "FF"},
+        {"SF", TeamType::Team_B, false, "SF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        ui->screenNavigationManager->NextScreen(ScreensEnum::GamePlay);
+        emitted.clear();
+        profile->SetTournamentMatchType(c.stage);
+        FinalScore(c.winner, 11, 9);
+        engine::LogCapture log;
+        director->GameOver();
+        EXPECT_EQ(emitted, c.reported ? std::vector<std::string>{c.stage} : std::vector<std::string>{});
+        EXPECT_EQ(profile->GetTournamentMatchType(), c.next);
+        EXPECT_TRUE(log.Contains(c.reported ? "In tournament winning_" : "clearing tournament record"));
+    }
+    MatchResults::onTournamentMatchWon.Remove(reporter);
+    profile->SetRoomType(RoomType::Normal);
+}
+
+}  // namespace
+
+namespace {
+void HoldKey(engine::KeyCode key, bool down) { engine::Input::SetKey(key, down); }
+}  // namespace
+
+TEST_F(GameOverTest, EnterSpaceOrTheGamepadPressHomeOnlyOnANewPress) {
+    FinalScore(TeamType::Team_A, 11, 9);
+    HoldKey(engine::KeyCode::Space, true);  // the swing that won the last point
+    director->GameOver();
+    int presses = 0;
+    screen()->HomeButton->onClick.AddListener([&presses] { ++presses; });
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(presses, 0);
+    HoldKey(engine::KeyCode::Space, false);
+    testing_support::RunFrames(engine, 1);
+    HoldKey(engine::KeyCode::Return, true);
+    testing_support::RunFrames(engine, 3);
+    EXPECT_EQ(presses, 1);
+    HoldKey(engine::KeyCode::Return, false);
+    testing_support::RunFrames(engine, 1);
+    engine::Input::SetGamepadButton(engine::GamepadButton::South, true);
+    testing_support::RunFrames(engine, 1);
+    engine::Input::SetGamepadButton(engine::GamepadButton::South, false);
+    EXPECT_EQ(presses, 2);
+}
