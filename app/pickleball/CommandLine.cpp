@@ -25,6 +25,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--login", login, "Sign in at start: guest, facebook or apple")
         ->check(CLI::IsMember({"guest", "facebook", "apple"}));
     app.add_option("--identity", identity, "Who the Facebook or Apple stand-in signs in as: ID or ID:NAME (e.g. 1234:Ann)");
+    app.add_option("--max-score", maxScore, "Play matches to this match-point score (1 to 99)")->check(CLI::Range(1, 99));
     app.add_option("--backend", backend, "The backend's address (default http://127.0.0.1:8080)");
     try {
         app.parse(argc, argv);

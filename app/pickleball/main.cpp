@@ -26,8 +26,9 @@
 #include "game/scenes/play/PlayScene.h"
 
 namespace {
-// --backend and --identity become the configuration the services' clients read.
+// --max-score, --backend and --identity become the configuration the match and the services' clients read.
 void ApplyServiceOptions(const CommandLine& options) {
+    if (options.maxScore > 0) engine::Configuration::Set("match.max_score", std::to_string(options.maxScore));
     if (!options.backend.empty()) {
         std::string base = options.backend;
         while (!base.empty() && base.back() == '/') base.pop_back();

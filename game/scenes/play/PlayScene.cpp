@@ -20,6 +20,7 @@
 #include "game/match/presentation/MatchSounds.h"
 #include "game/match/presentation/SoundManager.h"
 #include "game/scenes/play/CourtBuilder.h"
+#include "game/scenes/play/MatchLength.h"
 #include "game/scenes/play/MatchUiBuilder.h"
 #include "game/scenes/play/PlayTemplates.h"
 
@@ -72,7 +73,7 @@ void PlayScene::Build() {
 
     auto* rules = engine::GameObject::Create("GameEngine")->AddComponent<GameEngine>();
     CourtBuilder::Build(data, *rules);
-    rules->SetMaxMatchScore(data.maxMatchScore);
+    rules->SetMaxMatchScore(MatchLength::MaxScore(data.maxMatchScore));
     rules->CurrentServerNumber = data.currentServerNumber;
     if (log) {
         log->rules = rules;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Plays headless self-play matches through the real flow and checks the event log.
 
-Usage: check_self_play.py PICKLEBALL MATCHES WORK_DIR
+Usage: check_self_play.py PICKLEBALL MATCHES WORK_DIR [MAX_SCORE]
+
+With MAX_SCORE the game is started with --max-score and every match must be played to it.
 """
 import json
 import os
@@ -24,12 +26,14 @@ def fail(message):
     sys.exit(1)
 
 
-def main(binary, matches, work):
+def main(binary, matches, work, max_score=None):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     log_path = os.path.join(work, "m.jsonl")
     command = [binary, "--headless", "--mode", "training", "--autoplay", "--matches", str(matches), "--seed", "1",
                "--event-log", log_path, "--data-dir", os.path.join(work, "data")]
+    if max_score is not None:
+        command += ["--max-score", str(max_score)]
     run = subprocess.run(command, capture_output=True, text=True, timeout=240)
     if run.returncode != 0:
         fail(f"exit code {run.returncode}\n{run.stderr[-2000:]}")
@@ -58,6 +62,8 @@ def main(binary, matches, work):
             fail("the court line lacks position or marker lists")
         if any(len(court["lists"][name]) != 2 for name in LIST_NAMES):
             fail("a court list without two entries")
+        if max_score is not None and court["maxMatchScore"] != max_score:
+            fail(f"a match played to {court['maxMatchScore']}, not {max_score}")
 
     played = 0
     for start, end in zip(courts, courts[1:] + [len(lines)]):
@@ -95,4 +101,4 @@ def main(binary, matches, work):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]), sys.argv[3])
+    main(sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else None)
