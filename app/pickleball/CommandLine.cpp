@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/screenkit/ScreensEnum.h"
+#include "game/services/online/RoomsAddress.h"
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};
@@ -17,8 +18,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
     app.add_option("--screen", screen, "Open this home-scene screen at once, as a guest (HomeScreen, ShopScreen, ...)")
         ->check([](const std::string& name) { return ParseScreensEnum(name) ? std::string() : "no screen called " + name; });
-    app.add_option("--mode", mode, "Start a match at once: \"training\" plays the bot as a guest")
-        ->check(CLI::IsMember({"training"}));
+    app.add_option("--mode", mode,
+                   "Start a match at once, as a guest unless --login says otherwise: \"training\" plays the bot, "
+                   "\"singles\" and \"doubles\" an online quick match")
+        ->check(CLI::IsMember({"training", "singles", "doubles"}));
     app.add_flag("--autoplay", autoplay, "The autopilot plays the local player and presses its buttons");
     app.add_option("--matches", matches, "Exit after this many finished matches")->check(CLI::PositiveNumber);
     app.add_option("--event-log", eventLog, "Write every match event to this file, one JSON object a line");
@@ -26,6 +29,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(CLI::IsMember({"guest", "facebook", "apple"}));
     app.add_option("--identity", identity, "Who the Facebook or Apple stand-in signs in as: ID or ID:NAME (e.g. 1234:Ann)");
     app.add_option("--max-score", maxScore, "Play matches to this match-point score (1 to 99)")->check(CLI::Range(1, 99));
+    app.add_option("--rooms", rooms, "The room service's address, HOST:PORT (default 127.0.0.1:5056)")
+        ->check([](const std::string& text) {
+            return RoomsAddress::Parse(text) ? std::string() : "not HOST:PORT with a port from 1 to 65535: " + text;
+        });
     app.add_option("--backend", backend, "The backend's address (default http://127.0.0.1:8080)");
     try {
         app.parse(argc, argv);

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string login;       // "guest", "facebook" or "apple": sign in that way at start
     std::string identity;    // who the sign-in stand-ins sign in as: "id" or "id:name"
     int maxScore = 0;        // the match-point score; 0 keeps the configured or scene value
+    std::string rooms;       // the room service's address, HOST:PORT
     std::string backend;     // the backend's address, e.g. http://127.0.0.1:8080
 
     // Parses argv; returns an exit code when the program should stop (help, version, bad flags).

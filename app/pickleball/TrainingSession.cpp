@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/profile/PlayerProfile.h"
+#include "game/home/controller/HomeSceneManager.h"
 #include "game/match/director/MatchResult.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/screenkit/UiProbe.h"
@@ -51,6 +52,34 @@ void TrainingSession::StartTraining() {
     engine::Engine::Current().scenes().LoadScene(PlayScene::Index);
 }
 
+void TrainingSession::StartFirstMatch() {
+    if (mode == "training") {
+        StartTraining();
+        return;
+    }
+    quickMatchPending_ = true;
+}
+
+const char* TrainingSession::ModeButton() const {
+    if (mode == "singles") return "SinglesRoomButton";
+    if (mode == "doubles") return "DoublesRoomButton";
+    return "TrainingRoomButton";
+}
+
+// The home scene's components need a frame to start before the quick match is asked for.
+engine::Task TrainingSession::StartQuickMatch() {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    HomeSceneManager* home = HomeSceneManager::Instance;
+    if (!home) {
+        engine::Log::Error("no home scene to start the quick match from");
+        failed_ = true;
+        co_return;
+    }
+    if (mode == "doubles") home->StartDoublesGame();
+    else home->StartSinglesGame();
+}
+
 void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
 
 void TrainingSession::OnEnable() {
@@ -74,6 +103,11 @@ void TrainingSession::OnResult(const MatchResult&) {
 
 void TrainingSession::OnSceneLoaded(int buildIndex) {
     if (buildIndex != HomeSceneIndex) return;
+    if (quickMatchPending_) {
+        quickMatchPending_ = false;
+        StartTask(StartQuickMatch());
+        return;
+    }
     if (matchesWanted > 0 && matchesPlayed >= matchesWanted) {
         finished_ = true;
         return;
@@ -85,7 +119,7 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
 engine::Task TrainingSession::TrainAgain() {
     co_await PressWhenReady("NewGameButton");
     if (failed_) co_return;
-    co_await PressWhenReady("TrainingRoomButton");
+    co_await PressWhenReady(ModeButton());
 }
 
 engine::Task TrainingSession::PressWhenReady(std::string_view buttonName) {

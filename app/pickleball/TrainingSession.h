@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -9,20 +10,24 @@ namespace engine {
 class Transform;
 }
 
-// The command line's way into the game: signs in as a guest, starts training matches,
-// and with autoplay presses what a player would (the game-over screen's home button, then
-// the home screen's PLAY and the mode screen's TRAINING) until the wanted number of
-// matches is played.
+// The command line's way into the game: signs in as a guest, starts training matches or
+// online quick matches ("singles", "doubles"), and with autoplay presses what a player
+// would (the game-over screen's home button, then the home screen's PLAY and the mode's
+// button on the mode screen) until the wanted number of matches is played.
 class TrainingSession : public engine::Component {
 public:
     int matchesWanted = 0;  // 0: keep playing
     bool autoplay = false;
+    std::string mode = "training";  // "training", "singles" or "doubles"
     int matchesPlayed = 0;
 
     // The guest path of the login screen: guest login type, shop catalogue, player record.
     static void SignInAsGuest();
     // What the match-mode screen's training button asks for: an offline singles match.
     static void StartTraining();
+    // Starts the first match of the mode: training at once, a quick match once the home
+    // scene is up (its online components look for the room).
+    void StartFirstMatch();
 
     // Every wanted match is over and the home scene is back.
     bool finished() const { return finished_; }
@@ -42,9 +47,12 @@ private:
     engine::Task TrainAgain();
     engine::Task PressWhenReady(std::string_view buttonName);
     engine::Task CloseAdverts();
+    engine::Task StartQuickMatch();
+    const char* ModeButton() const;
     engine::Task Tap(engine::Transform& widget);
 
     int loadedHandler_ = 0;
     bool finished_ = false;
     bool failed_ = false;
+    bool quickMatchPending_ = false;
 };

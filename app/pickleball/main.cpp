@@ -26,9 +26,10 @@
 #include "game/scenes/play/PlayScene.h"
 
 namespace {
-// --max-score, --backend and --identity become the configuration the match and the services' clients read.
+// --max-score, --rooms, --backend and --identity become the configuration the match and the services' clients read.
 void ApplyServiceOptions(const CommandLine& options) {
     if (options.maxScore > 0) engine::Configuration::Set("match.max_score", std::to_string(options.maxScore));
+    if (!options.rooms.empty()) engine::Configuration::Set("rooms.address", options.rooms);
     if (!options.backend.empty()) {
         std::string base = options.backend;
         while (!base.empty() && base.back() == '/') base.pop_back();
@@ -100,23 +101,26 @@ int main(int argc, char** argv) {
         }
     }
     TrainingSession* session = nullptr;
-    if (options.mode == "training") {
+    if (!options.mode.empty()) {
         session = engine::GameObject::Create("TrainingSession")->AddComponent<TrainingSession>();
         session->autoplay = options.autoplay;
+        session->mode = options.mode;
         session->matchesWanted = options.matches.value_or(0);
         PlayScene::autoplay = options.autoplay;
         if (options.login.empty() || options.login == "guest") {
             TrainingSession::SignInAsGuest();
-            TrainingSession::StartTraining();
+            session->StartFirstMatch();
         } else {
-            StartupSignIn::Begin(options.login, [] { TrainingSession::StartTraining(); });
+            StartupSignIn::Begin(options.login, [session] { session->StartFirstMatch(); });
         }
     } else if (!options.login.empty()) {
         StartupSignIn::Begin(options.login, nullptr);
     }
 
     using Mode = engine::FrameClock::Mode;
-    engine::FrameClock clock(options.headless ? (options.realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
+    // An online match runs against other clients and the service in real time.
+    const bool realtime = options.realtime || options.mode == "singles" || options.mode == "doubles";
+    engine::FrameClock clock(options.headless ? (realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
     int exitCode = 0;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (window && !window->PumpEvents()) break;

@@ -43,6 +43,8 @@ public:
     static constexpr const char* ROOM_NAME = "RoomName";
     static constexpr const char* ROOM_TYPE = "Type";
     static constexpr const char* PLAYERS_SEAT_HASH_TABLE_JSON = "PlayerSeatJson";
+    // The match-point score a room's matches are played to (0: the court's own value).
+    static constexpr const char* MATCH_MAX_SCORE = "MaxScore";
 
     // Resource paths of the networked templates; the character short code follows the player paths.
     static constexpr const char* TEAM_A_PLAYER_MP = "MultiplayerCharacters/TeamA/";

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/net/rooms/Value.h"
+
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/HubEvent.h"
 #include "game/base/vocabulary/HubQuery.h"
@@ -8,10 +10,16 @@
 
 namespace engine {
 class Transform;
+namespace rooms {
+struct Player;
+}
 }  // namespace engine
 
 class IBall;
 class IPlayerController;
+
+// A member of the room as the room service reports it; null when the local player itself left.
+using ServicePlayerHandle = const engine::rooms::Player*;
 
 // The static hub through which the parts of a match talk. Subscribers add their handler
 // when enabled and remove it when disabled; everything runs on the main thread.
@@ -32,6 +40,18 @@ public:
     static inline HubEvent<> onBallMidWayDetected{"onBallMidWayDetected"};
     // Serving team, server number, Team A score, Team B score, game type.
     static inline HubEvent<TeamType, int, int, int, GameType> onScoreUpdated{"onScoreUpdated"};
+    // The online session (home scene): the room service's callbacks, forwarded by PhotonManager.
+    static inline HubEvent<> onPhotonConnected_Call{"onPhotonConnected_Call"};
+    static inline HubEvent<> onMasterConnected{"onMasterConnected"};
+    // The local player; whether the local client is the master client.
+    static inline HubEvent<ServicePlayerHandle, bool> onJoined_Room{"onJoined_Room"};
+    static inline HubEvent<> onJoined_RoomFailed{"onJoined_RoomFailed"};
+    static inline HubEvent<> onJoined_RandomRoomFailed{"onJoined_RandomRoomFailed"};
+    static inline HubEvent<ServicePlayerHandle, bool> onPhotonPlayer_EnterRoom{"onPhotonPlayer_EnterRoom"};
+    static inline HubEvent<ServicePlayerHandle, bool> onPhotonPlayer_LeftRoom{"onPhotonPlayer_LeftRoom"};
+    static inline HubEvent<> onDisconnected{"onDisconnected"};
+    // The room properties that changed.
+    static inline HubEvent<const engine::rooms::Properties&> onPhotonRoomPropertiesUpdated{"onPhotonRoomPropertiesUpdated"};
     // Maximum players: 2 singles, 4 doubles.
     static inline HubEvent<int> onSinglesGameStart_FromMainMenu{"onSinglesGameStart_FromMainMenu"};
     static inline HubEvent<TeamType, engine::Transform*> onSettingCamera{"onSettingCamera"};

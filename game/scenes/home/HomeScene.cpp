@@ -13,6 +13,7 @@
 #include "game/base/profile/PlayerProfile.h"
 #include "game/home/controller/HomeSceneManager.h"
 #include "game/home/controller/HomeSceneUIManager.h"
+#include "game/home/online/PhotonCallBackManager.h"
 #include "game/home/menus/MaterialOffsetAnimator.h"
 #include "game/home/preview/CameraRotationForCharacterSelectionScreen.h"
 #include "game/home/preview/CharacterPreview.h"
@@ -23,7 +24,9 @@
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/screenkit/PixelPainter.h"
 #include "game/screenkit/ScreenNavigationManager.h"
+#include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/online/PhotonManager.h"
 #include "game/services/rest/APIManager.h"
 #include "game/services/shop/CharacterSelectionData.h"
 #include "game/services/shop/ShopManager.h"
@@ -117,6 +120,13 @@ void HomeScene::Build() {
     auto* facebook = managers->AddComponent<FacebookManager>();
     layout.home->FacebookManager_Instance = facebook;
     if (!AppleSignInManager::Instance) engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
+
+    // The online session's components: the service's connection and the quick-match rooms.
+    auto* online = engine::GameObject::Create("PhotonManager");
+    auto* onlineLog = online->AddComponent<DebugLogMessages>();
+    onlineLog->showLogMessages = true;
+    online->AddComponent<PhotonManager>()->debugLogMessages = onlineLog;
+    online->AddComponent<PhotonCallBackManager>()->debugLogMessages = onlineLog;
     auto showHomeScreen = [] {
         if (HomeSceneManager::Instance && HomeSceneManager::Instance->HomeSceneUIManager_Instance)
             HomeSceneManager::Instance->HomeSceneUIManager_Instance->ShowHomeScreen();

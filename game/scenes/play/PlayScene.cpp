@@ -20,7 +20,7 @@
 #include "game/match/presentation/MatchSounds.h"
 #include "game/match/presentation/SoundManager.h"
 #include "game/scenes/play/CourtBuilder.h"
-#include "game/scenes/play/MatchLength.h"
+#include "game/base/profile/MatchLength.h"
 #include "game/scenes/play/MatchUiBuilder.h"
 #include "game/scenes/play/PlayTemplates.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Configuration.h"
 #include "engine/core/Log.h"
-#include "game/scenes/play/MatchLength.h"
+#include "game/base/profile/MatchLength.h"
 
 namespace {
 

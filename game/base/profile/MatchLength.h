@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 // The match-point score a match is played to: the configuration key "match.max_score"
 // (--max-score) when it holds a whole number from 1 to MaxScoreLimit, else the scene's value.
@@ -8,4 +9,6 @@ public:
     static constexpr int32_t MaxScoreLimit = 99;
 
     static int32_t MaxScore(int32_t sceneValue);
+    // The configured score, or nothing when none (or none valid) is configured.
+    static std::optional<int32_t> Configured();
 };

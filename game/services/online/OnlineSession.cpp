@@ -1,0 +1,116 @@
+#include "game/services/online/OnlineSession.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Configuration.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "game/services/online/PhotonView.h"
+#include "game/services/online/RoomsAddress.h"
+
+namespace {
+constexpr int DefaultSendRate = 20;
+constexpr int MaxSendRate = 60;
+}  // namespace
+
+OnlineSession& OnlineSession::Instance() {
+    static OnlineSession session;
+    return session;
+}
+
+OnlineSession::OnlineSession() {
+    client_.SetLogSink([](engine::rooms::LogLevel level, std::string_view text) {
+        const std::string line = "rooms: " + std::string(text);
+        switch (level) {
+            case engine::rooms::LogLevel::Error: engine::Log::Error(line); break;
+            case engine::rooms::LogLevel::Warning: engine::Log::Warning(line); break;
+            default: engine::Log::Info(line); break;
+        }
+    });
+    client_.SetSerializationRate(SendRate());
+    client_.SetInstantiateHandler([this](engine::rooms::NetworkView& view) { BuildNetworkedObject(view); });
+    auto& c = client_.callbacks;
+    c.onConnectedToMaster = [this] { connectedToMaster.Raise(); };
+    c.onJoinedLobby = [this](const engine::rooms::TypedLobby&) { joinedLobby.Raise(); };
+    c.onJoinedRoom = [this] { joinedRoom.Raise(); };
+    c.onCreateRoomFailed = [this](engine::rooms::ReturnCode code, const std::string& m) { createRoomFailed.Raise(code, m); };
+    c.onJoinRoomFailed = [this](engine::rooms::ReturnCode code, const std::string& m) { joinRoomFailed.Raise(code, m); };
+    c.onJoinRandomFailed = [this](engine::rooms::ReturnCode code, const std::string& m) { joinRandomFailed.Raise(code, m); };
+    c.onPlayerEnteredRoom = [this](const engine::rooms::Player& p) { playerEntered.Raise(p); };
+    c.onPlayerLeftRoom = [this](const engine::rooms::Player& p) { playerLeft.Raise(p); };
+    c.onMasterClientSwitched = [this](const engine::rooms::Player& p) { masterClientSwitched.Raise(p); };
+    c.onRoomPropertiesUpdated = [this](const engine::rooms::Properties& changed) { roomPropertiesUpdated.Raise(changed); };
+    c.onLeftRoom = [this] { leftRoom.Raise(); };
+    c.onDisconnected = [this](engine::rooms::DisconnectReason reason) { disconnected.Raise(reason); };
+}
+
+int OnlineSession::SendRate() {
+    const double rate = engine::Configuration::GetNumber("rooms.send_rate", DefaultSendRate);
+    if (!(rate >= 1 && rate <= MaxSendRate)) {
+        engine::Log::Error("rooms.send_rate must be from 1 to " + std::to_string(MaxSendRate) + " updates a second");
+        return DefaultSendRate;
+    }
+    return static_cast<int>(rate);
+}
+
+void OnlineSession::AttachToEngine() {
+    engine::Engine& current = engine::Engine::Current();
+    // Compared by id: a later engine may be built where an earlier one was freed.
+    if (attachedEngine_ == current.instanceId()) return;
+    attachedEngine_ = current.instanceId();
+    resumeHandler_ = 0;
+    current.AddPhaseHandler(engine::FramePhase::NetworkDispatch, [this] { client_.Service(); });
+    current.AddPhaseHandler(engine::FramePhase::NetworkSend, [this] { client_.SendOutgoing(); });
+}
+
+bool OnlineSession::Connect(const std::string& userId) {
+    AttachToEngine();
+    if (client_.GetState() != engine::rooms::RoomClient::State::Disconnected) return true;
+    const RoomsAddress address = RoomsAddress::Configured();
+    engine::Log::Info("connecting to the room service at " + address.host + ":" + std::to_string(address.port) +
+                      " as " + userId);
+    return client_.Connect(address.host, address.port, userId);
+}
+
+int OnlineSession::RoomPlayerCount() const {
+    const engine::rooms::Room* room = client_.CurrentRoom();
+    return room ? room->PlayerCount() : 0;
+}
+
+void OnlineSession::LoadSceneHoldingMessages(int sceneIndex) {
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    client_.SetMessageQueueRunning(false);
+    if (resumeHandler_ != 0) scenes.RemoveLoadedHandler(resumeHandler_);
+    resumeHandler_ = scenes.AddLoadedHandler([this, sceneIndex](const engine::SceneInfo& scene) {
+        if (scene.buildIndex != sceneIndex) return;
+        client_.SetMessageQueueRunning(true);
+    });
+    if (!scenes.LoadScene(sceneIndex)) {
+        client_.SetMessageQueueRunning(true);
+        engine::Log::Error("scene " + std::to_string(sceneIndex) + " is not part of this game");
+    }
+}
+
+void OnlineSession::BuildNetworkedObject(engine::rooms::NetworkView& view) {
+    const engine::Template* tpl = engine::Templates::Find(view.PrefabPath());
+    if (!tpl) {
+        engine::Log::Error("networked object " + view.PrefabPath() + " has no template in this scene");
+        return;
+    }
+    const engine::rooms::Vec3 p = view.InstantiatePosition();
+    const engine::rooms::Quat q = view.InstantiateRotation();
+    engine::rooms::NetworkView* outer = PhotonView::viewBeingBuilt;
+    PhotonView::viewBeingBuilt = &view;
+    engine::GameObject* object = engine::Instantiate(*tpl, {p.x, p.y, p.z}, glm::quat(q.w, q.x, q.y, q.z));
+    PhotonView::viewBeingBuilt = outer;
+    if (!object) return;
+    if (!object->GetComponentInChildren<PhotonView>(true)) object->AddComponent<PhotonView>()->view = &view;
+    // The object goes when its view goes (its owner left, or this client left the room).
+    view.SetDestroyedHandler([ref = engine::ObjectRef(object)] {
+        if (engine::GameObject* alive = ref.get()) engine::Destroy(alive);
+    });
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/net/rooms/RoomClient.h"
+#include "game/base/vocabulary/HubEvent.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The connection to the room service, kept for the whole run across scene changes. It
+// drives the room client from the engine's frame (dispatch at the start, streams at the
+// end), builds every networked object from the template named by its resource path, and
+// reports the service's callbacks as events that the scene components subscribe to while
+// they are enabled.
+class OnlineSession {
+public:
+    static OnlineSession& Instance();
+
+    engine::rooms::RoomClient& Client() { return client_; }
+
+    // Hooks the client into the running engine's frame (once per engine).
+    void AttachToEngine();
+    // Connects to the configured address as this user, unless already connected or connecting.
+    bool Connect(const std::string& userId);
+    bool IsMasterClient() const { return client_.IsMasterClient(); }
+    std::int32_t LocalActorNumber() const { return client_.LocalActorNumber(); }
+    int RoomPlayerCount() const;
+
+    // Loads a scene with incoming messages held back until it has loaded, so that calls
+    // and objects meant for the new scene are not dispatched into the old one.
+    void LoadSceneHoldingMessages(int sceneIndex);
+
+    // The stream send rate (updates per second, the setting rooms.send_rate, 20 by default).
+    static int SendRate();
+
+    HubEvent<> connectedToMaster{"connectedToMaster"};
+    HubEvent<> joinedLobby{"joinedLobby"};
+    HubEvent<> joinedRoom{"joinedRoom"};
+    HubEvent<engine::rooms::ReturnCode, const std::string&> createRoomFailed{"createRoomFailed"};
+    HubEvent<engine::rooms::ReturnCode, const std::string&> joinRoomFailed{"joinRoomFailed"};
+    HubEvent<engine::rooms::ReturnCode, const std::string&> joinRandomFailed{"joinRandomFailed"};
+    HubEvent<const engine::rooms::Player&> playerEntered{"playerEntered"};
+    HubEvent<const engine::rooms::Player&> playerLeft{"playerLeft"};
+    HubEvent<const engine::rooms::Player&> masterClientSwitched{"masterClientSwitched"};
+    HubEvent<const engine::rooms::Properties&> roomPropertiesUpdated{"roomPropertiesUpdated"};
+    HubEvent<> leftRoom{"leftRoom"};
+    HubEvent<engine::rooms::DisconnectReason> disconnected{"disconnected"};
+
+private:
+    OnlineSession();
+    void BuildNetworkedObject(engine::rooms::NetworkView& view);
+
+    engine::rooms::RoomClient client_;
+    std::uint64_t attachedEngine_ = 0;
+    int resumeHandler_ = 0;
+};

@@ -1,0 +1,140 @@
+#include "game/services/online/PhotonManager.h"
+
+#include "engine/core/Log.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/base/vocabulary/ConstantKeys.h"
+#include "game/base/vocabulary/DebugLogMessages.h"
+#include "game/base/vocabulary/EventManager.h"
+#include "game/services/online/OnlineSession.h"
+
+namespace {
+constexpr int NamedRoomMaxPlayers = 2;
+}  // namespace
+
+// The service knows a player by the profile's player id, so a player who has not signed
+// in yet connects when the first online match is asked for.
+void PhotonManager::Start() {
+    if (PlayerProfile::Instance()->GetLoginType() != LoginType::None) ConnectToPhoton();
+}
+
+void PhotonManager::OnEnable() {
+    OnlineSession& s = OnlineSession::Instance();
+    EventManager::onPhotonConnected_Call.Add(this, &PhotonManager::ConnectToPhoton);
+    s.connectedToMaster.Add(this, &PhotonManager::OnConnectedToMaster);
+    s.joinedLobby.Add(this, &PhotonManager::OnJoinedLobby);
+    s.joinedRoom.Add(this, &PhotonManager::OnJoinedRoom);
+    s.createRoomFailed.Add(this, &PhotonManager::OnCreateRoomFailed);
+    s.joinRoomFailed.Add(this, &PhotonManager::OnJoinRoomFailed);
+    s.joinRandomFailed.Add(this, &PhotonManager::OnJoinRandomFailed);
+    s.playerEntered.Add(this, &PhotonManager::OnPlayerEnteredRoom);
+    s.playerLeft.Add(this, &PhotonManager::OnPlayerLeftRoom);
+    s.roomPropertiesUpdated.Add(this, &PhotonManager::OnRoomPropertiesUpdated);
+    s.leftRoom.Add(this, &PhotonManager::OnLeftRoom);
+    s.disconnected.Add(this, &PhotonManager::OnDisconnected);
+}
+
+void PhotonManager::OnDisable() {
+    OnlineSession& s = OnlineSession::Instance();
+    EventManager::onPhotonConnected_Call.Remove(this, &PhotonManager::ConnectToPhoton);
+    s.connectedToMaster.Remove(this, &PhotonManager::OnConnectedToMaster);
+    s.joinedLobby.Remove(this, &PhotonManager::OnJoinedLobby);
+    s.joinedRoom.Remove(this, &PhotonManager::OnJoinedRoom);
+    s.createRoomFailed.Remove(this, &PhotonManager::OnCreateRoomFailed);
+    s.joinRoomFailed.Remove(this, &PhotonManager::OnJoinRoomFailed);
+    s.joinRandomFailed.Remove(this, &PhotonManager::OnJoinRandomFailed);
+    s.playerEntered.Remove(this, &PhotonManager::OnPlayerEnteredRoom);
+    s.playerLeft.Remove(this, &PhotonManager::OnPlayerLeftRoom);
+    s.roomPropertiesUpdated.Remove(this, &PhotonManager::OnRoomPropertiesUpdated);
+    s.leftRoom.Remove(this, &PhotonManager::OnLeftRoom);
+    s.disconnected.Remove(this, &PhotonManager::OnDisconnected);
+}
+
+void PhotonManager::LogLine(const std::string& line) const {
+    if (debugLogMessages) debugLogMessages->ShowErrorMessage(line);
+}
+
+void PhotonManager::ConnectToPhoton() {
+    PhotonConnectMaster();
+    LogLine("Connecting To Master");
+}
+
+void PhotonManager::PhotonConnectMaster() {
+    OnlineSession& session = OnlineSession::Instance();
+    // Already connected (coming back from a match): the start buttons can be enabled at once.
+    if (session.Client().IsConnectedAndReady() && !session.Client().InRoom()) {
+        OnConnectedToMaster();
+        return;
+    }
+    if (!session.Connect(std::to_string(PlayerProfile::Instance()->GetPlayerID())))
+        engine::Log::Error("the room service cannot be reached: online matches are not available");
+}
+
+bool PhotonManager::IsMasterPlayer() const { return OnlineSession::Instance().IsMasterClient(); }
+
+void PhotonManager::CreateRoom_Call(const std::string& roomName) {
+    engine::rooms::RoomClient& client = OnlineSession::Instance().Client();
+    engine::Log::Error("roomName: " + roomName + " " + (client.IsConnectedAndReady() ? "True" : "False"));
+    CurrentRoomName = roomName;
+    currentRoomType = PlayerProfile::Instance()->GetRoomType();
+    joiningNamedRoom_ = true;
+    client.JoinLobby();
+}
+
+engine::rooms::RoomOptions PhotonManager::GetRoomOptions(const std::string& roomName) const {
+    engine::rooms::RoomOptions options;
+    options.maxPlayers = NamedRoomMaxPlayers;
+    options.isVisible = true;
+    options.isOpen = true;
+    options.customProperties[ConstantKeys::ROOM_TYPE] = static_cast<std::int64_t>(currentRoomType);
+    options.customProperties[ConstantKeys::ROOM_NAME] = roomName;
+    options.propertiesListedInLobby = {ConstantKeys::ROOM_TYPE, ConstantKeys::ROOM_NAME};
+    return options;
+}
+
+void PhotonManager::OnConnectedToMaster() {
+    LogLine("Master Server Connected");
+    EventManager::onMasterConnected.Raise();
+}
+
+void PhotonManager::OnJoinedLobby() {
+    if (!joiningNamedRoom_) return;
+    joiningNamedRoom_ = false;
+    LogLine("lobby joined room name call is " + CurrentRoomName);
+    OnlineSession::Instance().Client().JoinOrCreateRoom(CurrentRoomName, GetRoomOptions(CurrentRoomName),
+                                                        engine::rooms::TypedLobby{});
+}
+
+void PhotonManager::OnJoinedRoom() {
+    OnlineSession& session = OnlineSession::Instance();
+    EventManager::onJoined_Room.Raise(session.Client().LocalPlayer(), session.IsMasterClient());
+}
+
+void PhotonManager::OnCreateRoomFailed(engine::rooms::ReturnCode code, const std::string& message) {
+    LogLine("OnCreateRoomFailed: " + std::to_string(static_cast<int>(code)) + " " + message);
+}
+
+void PhotonManager::OnJoinRoomFailed(engine::rooms::ReturnCode, const std::string&) {
+    EventManager::onJoined_RoomFailed.Raise();
+}
+
+void PhotonManager::OnJoinRandomFailed(engine::rooms::ReturnCode code, const std::string& message) {
+    LogLine("OnJoinRandomFailed: " + std::to_string(static_cast<int>(code)) + " " + message);
+    EventManager::onJoined_RandomRoomFailed.Raise();
+}
+
+void PhotonManager::OnPlayerEnteredRoom(const engine::rooms::Player& player) {
+    EventManager::onPhotonPlayer_EnterRoom.Raise(&player, IsMasterPlayer());
+}
+
+void PhotonManager::OnPlayerLeftRoom(const engine::rooms::Player& player) {
+    LogLine("PlayerLeftRoom");
+    EventManager::onPhotonPlayer_LeftRoom.Raise(&player, IsMasterPlayer());
+}
+
+void PhotonManager::OnRoomPropertiesUpdated(const engine::rooms::Properties& changed) {
+    EventManager::onPhotonRoomPropertiesUpdated.Raise(changed);
+}
+
+void PhotonManager::OnLeftRoom() { EventManager::onPhotonPlayer_LeftRoom.Raise(nullptr, false); }
+
+void PhotonManager::OnDisconnected(engine::rooms::DisconnectReason) { EventManager::onDisconnected.Raise(); }
