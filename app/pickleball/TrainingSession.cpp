@@ -66,6 +66,15 @@ const char* TrainingSession::ModeButton() const {
     return "TrainingRoomButton";
 }
 
+// The way a player leaves a match: the header's back button, then yes on the confirmation.
+engine::Task TrainingSession::LeaveMatch(double afterSeconds) {
+    co_await engine::WaitForSecondsRealtime{static_cast<float>(afterSeconds)};
+    co_await PressWhenReady("BackButton");
+    if (failed_) co_return;
+    co_await PressWhenReady("YesButton");
+    if (!failed_) leftMatch_ = true;
+}
+
 // The home scene's components need a frame to start before the quick match is asked for.
 engine::Task TrainingSession::StartQuickMatch() {
     co_await engine::NextFrame{};
@@ -102,7 +111,16 @@ void TrainingSession::OnResult(const MatchResult&) {
 }
 
 void TrainingSession::OnSceneLoaded(int buildIndex) {
+    if (buildIndex == PlayScene::Index && autoplay) {
+        // For tests of a player who gives up a match: the autopilot leaves it after this long.
+        const double leaveAfter = engine::Configuration::GetNumber("autoplay.leave_after_seconds", 0.0);
+        if (leaveAfter > 0.0) StartTask(LeaveMatch(leaveAfter));
+    }
     if (buildIndex != HomeSceneIndex) return;
+    if (leftMatch_) {
+        finished_ = true;
+        return;
+    }
     if (quickMatchPending_) {
         quickMatchPending_ = false;
         StartTask(StartQuickMatch());

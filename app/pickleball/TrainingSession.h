@@ -48,6 +48,7 @@ private:
     engine::Task PressWhenReady(std::string_view buttonName);
     engine::Task CloseAdverts();
     engine::Task StartQuickMatch();
+    engine::Task LeaveMatch(double afterSeconds);
     const char* ModeButton() const;
     engine::Task Tap(engine::Transform& widget);
 
@@ -55,4 +56,5 @@ private:
     bool finished_ = false;
     bool failed_ = false;
     bool quickMatchPending_ = false;
+    bool leftMatch_ = false;
 };

@@ -11,6 +11,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import match_rules  # noqa: E402
+
 RALLY_ENDS = {"onBallMissed", "onBallOutSide", "onKitchenAreaVolleyFoul"}
 LIST_NAMES = [
     "Team_A_Server_Position", "Team_B_Server_Position",
@@ -97,6 +100,9 @@ def main(binary, matches, work, max_score=None):
         ends = [line for line in match if line["event"] in RALLY_ENDS]
         if len(ends) < winner_score:
             fail("fewer rally endings than points")
+        faults = match_rules.all_faults(match)
+        if faults:
+            fail("the rules did not hold: " + "; ".join(faults[:5]))
     print(f"ok: {matches} matches, {len(lines)} lines")
 
 

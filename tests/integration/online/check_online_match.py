@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Plays online matches with real processes and compares what every client logged.
+
+A real pickleball-rooms on a free loopback port, N headless pickleball clients with the
+autopilot (--mode singles|doubles --autoplay --max-score S --matches 1), each with its own
+data folder, seed and event log; optionally each behind its own udp-impairment-proxy.
+
+Scenarios:
+  match  every client finishes the match; the same winner everywhere; localWon exactly on
+         the winning side; identical onScoreUpdated sequences; the rules hold in every log;
+         each fault was forwarded once, by the master.
+  leave  CLIENT 1 leaves through the in-match leave confirmation after --leave-after
+         seconds; the other clients' match ends with the other side winning.
+  kill   CLIENT 1 is killed (SIGKILL) --leave-after seconds into its match; the same.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import match_rules  # noqa: E402
+
+FAULT_EVENTS = {"onBallMissed": "RPC_BallMissedByTeam", "onBallOutSide": "RPC_BallOutsideByTeam",
+                "onKitchenAreaVolleyFoul": "RPC_KitchAreaVolley_Foul"}
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def read_log(path):
+    if not os.path.exists(path):
+        return []
+    lines = []
+    with open(path, encoding="utf-8") as f:
+        for text in f:
+            text = text.strip()
+            if text:
+                lines.append(json.loads(text))
+    return lines
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.work = args.work
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        self.processes = []
+
+    def start(self, command, log_name):
+        out = open(os.path.join(self.work, log_name), "w")
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for p in self.processes:
+            if p.poll() is None:
+                p.kill()
+        for p in self.processes:
+            p.wait()
+
+    def start_server(self):
+        port = free_udp_port()
+        help_text = subprocess.run([self.args.rooms_server, "--help"], capture_output=True, text=True).stdout
+        command = [self.args.rooms_server, "--bind", "127.0.0.1", "--port", str(port),
+                   "--peer-timeout-ms", str(self.args.peer_timeout_ms), "--stats-interval", "0"]
+        if "--allow-unverified-users" in help_text:
+            command.append("--allow-unverified-users")
+        self.start(command, "rooms.log")
+        time.sleep(0.3)
+        return port
+
+    def start_proxy(self, upstream_port, index):
+        command = [self.args.proxy, "--listen", "127.0.0.1:0", "--upstream", f"127.0.0.1:{upstream_port}",
+                   "--seed", str(100 + index)] + self.args.proxy_args.split()
+        log_path = os.path.join(self.work, f"proxy{index}.log")
+        out = open(log_path, "w")
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=out, text=True)
+        self.processes.append(process)
+        first = process.stdout.readline().split()
+        if len(first) != 2 or first[0] != "listening":
+            fail(f"the proxy did not say where it listens: {first}")
+        return int(first[1].rsplit(":", 1)[1])
+
+    def start_client(self, index, rooms_port, extra_config=None):
+        data = os.path.join(self.work, f"client{index}")
+        command = [self.args.game, "--headless", "--mode", self.args.mode, "--autoplay", "--matches", "1",
+                   "--max-score", str(self.args.max_score), "--seed", str(index + 1), "--data-dir", data,
+                   "--event-log", os.path.join(self.work, f"client{index}.jsonl"),
+                   "--rooms", f"127.0.0.1:{rooms_port}"]
+        env = dict(os.environ)
+        env["PICKLEBALL_AUTOPLAY_RESULT_VIEW_SECONDS"] = "0.5"
+        for key, value in (extra_config or {}).items():
+            env["PICKLEBALL_" + key.upper().replace(".", "_")] = value
+        out = open(os.path.join(self.work, f"client{index}.log"), "w")
+        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
+        self.processes.append(process)
+        return process
+
+
+def wait_for(predicate, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def match_of(lines):
+    courts = [i for i, line in enumerate(lines) if line["event"] == "court"]
+    if len(courts) != 1:
+        return None
+    return lines[courts[0]:]
+
+
+def check_finished_match(index, match):
+    over = [line for line in match if line["event"] == "gameOver"]
+    if len(over) != 1:
+        fail(f"client {index}: {len(over)} game-over lines")
+    faults = match_rules.all_faults(match)
+    if faults:
+        fail(f"client {index}: the rules did not hold: " + "; ".join(faults[:5]))
+    return over[0]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--rooms-server", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--mode", choices=["singles", "doubles"], default="singles")
+    parser.add_argument("--max-score", type=int, default=2)
+    parser.add_argument("--scenario", choices=["match", "leave", "kill"], default="match")
+    parser.add_argument("--leave-after", type=float, default=8.0)
+    parser.add_argument("--peer-timeout-ms", type=int, default=2000)
+    parser.add_argument("--proxy")
+    parser.add_argument("--proxy-args", default="")
+    parser.add_argument("--timeout", type=float, default=150.0)
+    args = parser.parse_args()
+
+    clients = 2 if args.mode == "singles" else 4
+    run = Run(args)
+    try:
+        server_port = run.start_server()
+        processes = []
+        for index in range(clients):
+            port = run.start_proxy(server_port, index) if args.proxy else server_port
+            extra = {}
+            if args.scenario == "leave" and index == 1:
+                extra["autoplay.leave_after_seconds"] = str(args.leave_after)
+            processes.append(run.start_client(index, port, extra))
+            time.sleep(0.2)
+        logs = [os.path.join(args.work, f"client{i}.jsonl") for i in range(clients)]
+
+        if args.scenario == "kill":
+            if not wait_for(lambda: match_of(read_log(logs[1])) is not None, 60):
+                fail("client 1 never started its match")
+            time.sleep(args.leave_after)
+            processes[1].send_signal(signal.SIGKILL)
+            killed_at = time.time()
+
+        staying = [i for i in range(clients) if args.scenario == "match" or i != 1]
+        if not wait_for(lambda: all(processes[i].poll() is not None for i in staying), args.timeout):
+            fail(f"the clients did not finish within {args.timeout} s")
+        for i in staying:
+            if processes[i].returncode != 0:
+                fail(f"client {i} exited with {processes[i].returncode}; see {args.work}/client{i}.log")
+        if args.scenario == "kill":
+            print(f"the other clients finished {time.time() - killed_at:.1f} s after the kill")
+    finally:
+        run.stop_all()
+
+    matches = {i: match_of(read_log(logs[i])) for i in range(clients)}
+    for i in staying:
+        if matches[i] is None:
+            fail(f"client {i} did not log exactly one match")
+    courts = {i: matches[i][0] for i in staying}
+    for i, court in courts.items():
+        if court.get("network") != "online":
+            fail(f"client {i}: the court line does not say the match is online")
+    masters = [i for i in staying if courts[i]["isMaster"]]
+
+    if args.scenario == "match":
+        overs = {i: check_finished_match(i, matches[i]) for i in staying}
+        winners = {over["winner"] for over in overs.values()}
+        if len(winners) != 1:
+            fail(f"the clients disagree on the winner: {overs}")
+        winner = winners.pop()
+        for i in staying:
+            if overs[i]["localWon"] != (courts[i]["team"] == winner):
+                fail(f"client {i} on team {courts[i]['team']} has localWon {overs[i]['localWon']}, winner {winner}")
+        scores = {i: [(s["servingTeam"], s["serverNo"], s["teamAScore"], s["teamBScore"])
+                      for s in matches[i] if s["event"] == "onScoreUpdated"] for i in staying}
+        first = scores[staying[0]]
+        for i in staying:
+            if scores[i] != first:
+                fail(f"client {i}'s score sequence differs from client {staying[0]}'s")
+        if len(masters) != 1:
+            fail(f"{len(masters)} clients say they are the master")
+        master = matches[masters[0]]
+        for event, call in FAULT_EVENTS.items():
+            raised = sum(1 for line in master if line["event"] == event)
+            sent = sum(1 for line in master if line["event"] == "rpc" and line["dir"] == "out" and line["name"] == call)
+            if raised != sent:
+                fail(f"the master raised {event} {raised} times and sent {call} {sent} times")
+            for i in staying:
+                if i == masters[0]:
+                    continue
+                others = sum(1 for line in matches[i]
+                             if line["event"] == "rpc" and line["dir"] == "out" and line["name"] == call)
+                if others:
+                    fail(f"client {i}, not the master, sent {call}")
+        print(f"ok: {clients} clients, winner team {winner}, {len(first)} score updates")
+        return
+
+    leaver = match_of(read_log(logs[1]))
+    if leaver is None:
+        fail("client 1 logged no match before it left")
+    leaver_team = leaver[0]["team"]
+    for i in staying:
+        over = [line for line in matches[i] if line["event"] == "gameOver"]
+        if not over:
+            fail(f"client {i}'s match did not end after client 1 left")
+        left = [line for line in matches[i] if line["event"] == "playerLeft"]
+        if not left:
+            fail(f"client {i} did not log the player who left")
+        if over[0]["winner"] == leaver_team:
+            fail(f"client {i}: the side that lost a player won")
+    print(f"ok: after client 1 left, the other side won on clients {staying}")
+
+
+if __name__ == "__main__":
+    main()
