@@ -39,21 +39,24 @@ export class BackendProcess {
   #dataDir;
   #database = null;
 
-  static async start(env = {}) {
+  // fileLimit: the child's limit of open files (ulimit -n).
+  static async start(env = {}, { fileLimit } = {}) {
     const backend = new BackendProcess();
-    await backend.#start(env);
+    await backend.#start(env, fileLimit);
     return backend;
   }
 
-  async #start(extraEnv) {
+  async #start(extraEnv, fileLimit) {
     this.#dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'backend-test-'));
     this.#database = await freshDatabase();
     const env = { ...process.env, ...extraEnv };
     delete env.DATABASE_URL;
     if (this.#database) env.DATABASE_URL = this.#database.url;
-    this.#child = spawn(process.execPath, [MAIN, '--port', '0', '--data-dir', this.#dataDir], {
-      env, stdio: ['ignore', 'pipe', 'pipe'],
-    });
+    const args = [MAIN, '--port', '0', '--data-dir', this.#dataDir];
+    this.#child = fileLimit === undefined
+      ? spawn(process.execPath, args, { env, stdio: ['ignore', 'pipe', 'pipe'] })
+      : spawn('/bin/sh', ['-c', `ulimit -n ${Number(fileLimit)} && exec "$0" "$@"`, process.execPath, ...args],
+        { env, stdio: ['ignore', 'pipe', 'pipe'] });
     const collect = (stream) => {
       let rest = '';
       stream.setEncoding('utf8');
