@@ -37,9 +37,10 @@ async function flood({ base, token, tournament }) {
   let answered = 0;
   let refused = 0;
   let disconnects = 0;
-  socket.on('disconnect', (reason) => {
+  let finished = false;
+  socket.on('disconnect', () => {
     disconnects += 1;
-    if (reason === 'io server disconnect') setTimeout(() => socket.connect(), 20);
+    if (!finished) setTimeout(() => socket.connect(), 20);
   });
   await new Promise((resolve) => socket.once('connect', resolve));
   const started = performance.now();
@@ -56,6 +57,7 @@ async function flood({ base, token, tournament }) {
   const deadline = performance.now() + 15000;
   while (socket.sendBuffer.length > 0 && performance.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 20));
   const took = performance.now() - started;
+  finished = true;
   socket.disconnect();
   console.log(JSON.stringify({ answered, refused, disconnects, took, unsent: socket.sendBuffer.length }));
 }

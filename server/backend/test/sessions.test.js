@@ -87,12 +87,19 @@ test('a tournament socket that floods events is held to its rate and then discon
   const closed = new Promise((resolve) => flooder.socket.once('disconnect', resolve));
   const answers = await Promise.all(Array.from({ length: 60 }, () =>
     flooder.socket.timeout(3000).emitWithAck('joining', flooder.tournament).catch(() => ({ status: null }))));
-  const refused = answers.filter((a) => a.message === 'Too many events').length;
+  await closed;
+  // Answers may be cut off with the connection; the server's log tells what it handled.
   const joined = answers.filter((a) => a.message === 'Joined').length;
-  assert.ok(joined <= 10, `${joined} joined; the burst is 10`);
-  assert.ok(refused >= 10, `${refused} refused`);
-  assert.equal(await closed, 'io server disconnect');
+  const handled = backend.lines.filter((line) => line.endsWith(`player ${flooder.id} joined`)).length;
+  assert.ok(joined <= 10 && handled <= 10, `${joined} answered, ${handled} handled; the burst is 10`);
+  assert.match(backend.output, new RegExp(`player ${flooder.id} sent too many events; disconnected`));
   assert.equal((await client.request('GET', '/health')).status, 200);
+  await flooder.startTournament(); // the dropped connection gave up its place
+  const again = client.socket(flooder.player.token);
+  await connected(again);
+  assert.equal((await again.timeout(3000).emitWithAck('joining', flooder.tournament)).message, 'Joined',
+    'a new connection starts with a full allowance');
+  again.disconnect();
 });
 
 test('guest-login binds a guest id to its device; the guest token enters tournaments, sockets and rooms but nothing else', async () => {

@@ -75,7 +75,11 @@ export class TournamentSocketServer {
       respond(ack, { status: false, message: 'Too many events' });
       if (verdict === 'disconnect') {
         this.#log(`tournament: player ${playerId} sent too many events; disconnected`);
+        // The WebSocket is cut rather than closed with a handshake, so the
+        // rest of the flood already on its way is not read and parsed.
+        const raw = socket.conn?.transport?.socket;
         socket.disconnect(true);
+        if (typeof raw?.terminate === 'function') raw.terminate();
       }
       return undefined;
     });
