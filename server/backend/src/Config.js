@@ -28,7 +28,7 @@ Environment:
   KEEP_ALIVE_TIMEOUT_MS   idle time of a kept-alive connection between requests (default 5000)
   IDLE_TIMEOUT_MS         a connection with no traffic at all is closed after this (default 30000)
   SOCKET_EVENTS_PER_SECOND, SOCKET_EVENT_BURST
-                          events one tournament socket may send (default 5 a second, bursts of 20)
+                          events one tournament socket may send (default 2 a second, bursts of 5)
   PROVIDER_SESSION_LIMIT, PROVIDER_SESSION_LIFETIME_S
                           live sessions of each sign-in stand-in (default 10000, 3600 s)
   MATCH_MIN_SECONDS       shortest possible match, for the reward checks (default 60)
@@ -105,8 +105,8 @@ export class Config {
       requestTimeoutMs: whole(env, 'REQUEST_TIMEOUT_MS', 15000, 100),
       keepAliveTimeoutMs: whole(env, 'KEEP_ALIVE_TIMEOUT_MS', 5000, 100),
       idleTimeoutMs: whole(env, 'IDLE_TIMEOUT_MS', 30000, 100),
-      socketEventsPerSecond: decimal(env, 'SOCKET_EVENTS_PER_SECOND', 5),
-      socketEventBurst: whole(env, 'SOCKET_EVENT_BURST', 20, 1),
+      socketEventsPerSecond: decimal(env, 'SOCKET_EVENTS_PER_SECOND', 2),
+      socketEventBurst: whole(env, 'SOCKET_EVENT_BURST', 5, 1),
       providerSessionLimit: whole(env, 'PROVIDER_SESSION_LIMIT', 10000, 1),
       providerSessionLifetimeS: whole(env, 'PROVIDER_SESSION_LIFETIME_S', 3600, 1),
       rewards: {
