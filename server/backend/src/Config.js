@@ -18,7 +18,23 @@ Environment:
   APPLE_CLIENT_ID         audience of those tokens (default com.velbrook.pickleball)
   FACEBOOK_APP_ID         app id the Facebook stand-in reports (default pickleball-local)
   ACCOUNT_DELETION_PATH   path of the account-deletion page (default /velbrook/account-deletion)
-  ACCOUNT_DELETION_CONTACT  e-mail address shown on that page (default none)`;
+  ACCOUNT_DELETION_CONTACT  e-mail address shown on that page (default none)
+  PICKLEBALL_ROOMS_TICKET_SECRET  shared secret of the room tickets (no default:
+                          without it rooms-ticket answers 503)
+  ROOMS_TICKET_TTL_SECONDS  lifetime of a room ticket (default 300)
+  MAX_CONNECTIONS         open HTTP and socket connections at most (default 800)
+  HEADERS_TIMEOUT_MS      time to send a request's headers (default 10000)
+  REQUEST_TIMEOUT_MS      time to send a whole request (default 15000)
+  KEEP_ALIVE_TIMEOUT_MS   idle time of a kept-alive connection between requests (default 5000)
+  IDLE_TIMEOUT_MS         a connection with no traffic at all is closed after this (default 30000)
+  SOCKET_EVENTS_PER_SECOND, SOCKET_EVENT_BURST
+                          events one tournament socket may send (default 2 a second, bursts of 5)
+  PROVIDER_SESSION_LIMIT, PROVIDER_SESSION_LIFETIME_S
+                          live sessions of each sign-in stand-in (default 10000, 3600 s)
+  MATCH_MIN_SECONDS       shortest possible match, for the reward checks (default 60)
+  REWARD_BANKED_MATCHES   matches' worth of rewards that can build up (default 50)
+  REWARD_STARTING_MATCHES matches' worth a new player starts with (default 3)
+  ADVERTS_PER_HOUR        rewarded adverts paid per player and hour (default 10)`;
 
 export class ConfigError extends Error {}
 
@@ -26,6 +42,20 @@ function port(value, source) {
   const number = Number(value);
   if (!/^\d+$/.test(String(value)) || number > 65535) throw new ConfigError(`${source} must be a port number, not ${value}`);
   return number;
+}
+
+function whole(env, name, fallback, min = 0) {
+  const text = env[name] ?? String(fallback);
+  if (!/^\d+$/.test(text) || Number(text) < min || !Number.isSafeInteger(Number(text))) {
+    throw new ConfigError(`${name} must be a whole number, at least ${min}`);
+  }
+  return Number(text);
+}
+
+function decimal(env, name, fallback) {
+  const text = env[name] ?? String(fallback);
+  if (!/^\d+(\.\d+)?$/.test(text) || Number(text) <= 0) throw new ConfigError(`${name} must be a positive number`);
+  return Number(text);
 }
 
 // Settings from the command line, then the environment, then safe defaults.
@@ -68,6 +98,23 @@ export class Config {
       facebookAppId: env.FACEBOOK_APP_ID || 'pickleball-local',
       accountDeletionPath: deletionPath,
       accountDeletionContact: env.ACCOUNT_DELETION_CONTACT || null,
+      roomsTicketSecret: env.PICKLEBALL_ROOMS_TICKET_SECRET || null,
+      roomsTicketTtlS: whole(env, 'ROOMS_TICKET_TTL_SECONDS', 300, 1),
+      maxConnections: whole(env, 'MAX_CONNECTIONS', 800, 1),
+      headersTimeoutMs: whole(env, 'HEADERS_TIMEOUT_MS', 10000, 100),
+      requestTimeoutMs: whole(env, 'REQUEST_TIMEOUT_MS', 15000, 100),
+      keepAliveTimeoutMs: whole(env, 'KEEP_ALIVE_TIMEOUT_MS', 5000, 100),
+      idleTimeoutMs: whole(env, 'IDLE_TIMEOUT_MS', 30000, 100),
+      socketEventsPerSecond: decimal(env, 'SOCKET_EVENTS_PER_SECOND', 2),
+      socketEventBurst: whole(env, 'SOCKET_EVENT_BURST', 5, 1),
+      providerSessionLimit: whole(env, 'PROVIDER_SESSION_LIMIT', 10000, 1),
+      providerSessionLifetimeS: whole(env, 'PROVIDER_SESSION_LIFETIME_S', 3600, 1),
+      rewards: {
+        shortestMatchMs: Math.round(decimal(env, 'MATCH_MIN_SECONDS', 60) * 1000),
+        bankedMatches: whole(env, 'REWARD_BANKED_MATCHES', 50, 1),
+        startingMatches: whole(env, 'REWARD_STARTING_MATCHES', 3),
+        advertsPerHour: whole(env, 'ADVERTS_PER_HOUR', 10),
+      },
     };
   }
 }

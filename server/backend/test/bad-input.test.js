@@ -82,3 +82,37 @@ test('text full of SQL and shell metacharacters is stored and answered verbatim'
   assert.equal(tournament.json.data.me.name, HOSTILE);
   assert.equal((await client.get('get-shop', hostile.token)).json.data.characters.length, 6);
 });
+
+test('a NUL character or a lone surrogate in any text field is refused with 400 and stores nothing', async () => {
+  const facebookToken = await client.facebookToken('9101', 'Nul');
+  const loginHeaders = { 'x-facebook-access-token': facebookToken };
+  const tournamentBefore = (await client.post('start-tournament', { user_id: 0, name: 'Hal', image: '1' }, player.token)).json.data;
+  const before = await snapshot(player.token);
+  const cases = [
+    ['NUL in a login name', 'login', { ...client.loginBody('9101', 'A\u0000B') }, loginHeaders],
+    ['lone surrogate in a login e-mail', 'login', { ...client.loginBody('9101', 'Nul'), email: 'x\uD800@players.invalid' }, loginHeaders],
+    ['NUL in an fb_id', 'login', client.loginBody('9101\u0000', 'Nul'), loginHeaders],
+    ['NUL in a tournament name', 'start-tournament', { user_id: 0, name: 'Cup\u0000', image: '1' }],
+    ['lone low surrogate in a tournament name', 'start-tournament', { user_id: 0, name: '\uDC00Cup', image: '1' }],
+    ['NUL in a short code', 'buy-character', { character_shortCode: 'male_2\u0000' }],
+    ['lone surrogate in a short code', 'select-paddle', { paddle_shortCode: 'paddle_1\uD83D' }],
+    ['NUL in an account-deletion token', 'delete-profile', { player_id: 0, token: '\u0000' }],
+    ['NUL in a guest device id', 'guest-login', { player_id: 123456, device_id: 'dev\u0000' }],
+  ];
+  for (const [what, endpoint, body, headers] of cases) {
+    const answer = await client.post(endpoint, body, endpoint === 'login' || endpoint === 'guest-login' ? undefined : player.token, headers);
+    assert.equal(answer.status, 400, what);
+    assert.equal(answer.json.status, false, what);
+  }
+  const standIn = await client.request('POST', '/providers/facebook/login', { body: { id: '9102', name: 'N\u0000' } });
+  assert.equal(standIn.status, 400, 'the stand-ins refuse it too');
+
+  assert.equal((await client.post('login', client.loginBody('9101', 'Nul'), undefined, loginHeaders)).status, 200,
+    'the player was not created by a refused login');
+  assert.deepEqual(await snapshot(player.token), before);
+  const tournamentAfter = (await client.post('start-tournament', { user_id: 0, name: 'Hal', image: '1' }, player.token)).json.data;
+  assert.deepEqual(tournamentAfter.qf_players, tournamentBefore.qf_players);
+
+  const astral = await client.signIn('9103', 'Ann \u{1F3D3}');
+  assert.equal(astral.user.name, 'Ann \u{1F3D3}', 'a character outside the basic plane is fine');
+});

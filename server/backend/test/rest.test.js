@@ -41,13 +41,13 @@ test('login creates the player on first sign-in and returns the stored one after
   assert.match(first.text, /"selected_avatar":null/);
   assert.ok(Buffer.from(token, 'base64url').length >= 32, 'the bearer token carries 256 random bits');
 
-  await client.post('update-profile', { coins: 640 }, token);
+  await client.post('buy-character', { character_shortCode: 'male_2' }, token);
   const other = new Client(backend.url, '/velbrook/api/');
   const again = await other.post('login', { ...client.loginBody('1234', 'Ann renamed'), coins: 1000 }, undefined,
     { 'x-facebook-access-token': providerToken });
   assert.equal(again.status, 200);
   assert.equal(again.json.data.user.id, user.id);
-  assert.equal(again.json.data.user.coins, 640, 'the stored player, not the login body');
+  assert.equal(again.json.data.user.coins, 900, 'the stored player, not the login body');
   assert.equal(again.json.data.user.name, 'Ann');
   assert.notEqual(again.json.data.access_token, token, 'every login issues a new token');
 
@@ -81,8 +81,8 @@ test('get-shop starts as the default catalogue', async () => {
   });
 });
 
-test('purchases: refused when owned, unknown or too dear; buying does not select', async () => {
-  const { token } = await client.signIn('2002');
+test('purchases: refused when owned, unknown or too dear; buying takes the price and does not select', async () => {
+  const { token, user } = await client.signIn('2002');
   const refusals = [
     ['buy-character', { character_shortCode: 'male_1' }, /already purchased/],
     ['buy-character', { character_shortCode: 'male_9' }, /Unknown/],
@@ -98,17 +98,20 @@ test('purchases: refused when owned, unknown or too dear; buying does not select
     assert.match(answer.json.message, message, `${endpoint} ${JSON.stringify(body)}`);
   }
 
-  await client.post('update-profile', { coins: 99 }, token);
+  await backend.sql('UPDATE players SET coins = ? WHERE id = ?', [99, user.id]);
   const tooDear = await client.post('buy-paddle', { paddle_shortCode: 'paddle_2' }, token);
   assert.equal(tooDear.json.status, false);
   assert.match(tooDear.json.message, /Not enough coins/);
   const enough = await client.post('buy-outfit', { character_shortCode: 'male_1', outfit_shortCode: 'outfit_2' }, token);
   assert.equal(enough.json.status, true, 'a 50-coin outfit is affordable with 99 coins');
+  assert.equal(enough.json.data.user.coins, 49);
 
-  await client.post('update-profile', { coins: 1000 }, token);
+  await backend.sql('UPDATE players SET coins = ? WHERE id = ?', [1000, user.id]);
   const bought = await client.post('buy-character', { character_shortCode: 'female_2' }, token);
   assert.equal(bought.json.status, true);
-  assert.equal(bought.json.data.user.coins, 1000, 'coins are left to the following update-profile');
+  assert.equal(bought.json.data.user.coins, 900, 'the purchase took the price');
+  const following = await client.post('update-profile', { coins: 900 }, token);
+  assert.equal(following.json.status, true, 'the game\'s following total agrees with the server');
   assert.equal(bought.json.data.user.selected_character, 'male_1');
 
   const { characters } = (await client.get('get-shop', token)).json.data;
@@ -160,19 +163,20 @@ test('selections keep one selected item per kind and one outfit per character', 
 
 test('update-profile sets exactly the fields the body carries and answers the record its caller reads', async () => {
   const { token, user } = await client.signIn('2004');
-  let answer = await client.post('update-profile', { coins: 950, experience_points: 400 }, token);
+  let answer = await client.post('update-profile', { coins: 1100, experience_points: 150 }, token);
   assert.equal(answer.status, 200);
   assert.deepEqual(Object.keys(answer.json), ['data', 'message', 'status']);
-  assert.equal(answer.json.data.user.coins, 950);
-  assert.equal(answer.json.data.user.experience_points, 400);
+  assert.equal(answer.json.status, true);
+  assert.equal(answer.json.data.user.coins, 1100);
+  assert.equal(answer.json.data.user.experience_points, 150);
   answer = await client.post('update-profile', { avatar: 4 }, token);
   assert.equal(answer.json.data.user.avatar, 4);
-  assert.equal(answer.json.data.user.coins, 950);
+  assert.equal(answer.json.data.user.coins, 1100);
   answer = await client.post('update-profile', { tournaments_won: 2 }, token);
   assert.deepEqual(answer.json, { tournaments_won: 2 });
   const profile = (await client.get('get-profile', token)).json.data.user;
   assert.deepEqual({ ...profile, rank: 0 },
-    { ...user, rank: 0, coins: 950, experience_points: 400, avatar: 4, tournaments_won: 2 });
+    { ...user, rank: 0, coins: 1100, experience_points: 150, avatar: 4, tournaments_won: 2 });
 
   for (const body of [{}, { avatar: 7 }, { avatar: 0 }, { coins: -1 }, { coins: 1.5 }, { tournaments_won: '3' }, { rank: 1 }]) {
     const refused = await client.post('update-profile', body, token);
@@ -185,7 +189,7 @@ test('the leaderboard ranks by experience, ties to the earlier sign-up, with the
   const players = [];
   for (const [id, xp] of [['3001', 5000], ['3002', 7000], ['3003', 5000]]) {
     const signedIn = await board.signIn(id, `Rank ${id}`);
-    await board.post('update-profile', { experience_points: xp }, signedIn.token);
+    await backend.sql('UPDATE players SET experience_points = ? WHERE id = ?', [xp, signedIn.user.id]);
     players.push(signedIn);
   }
   const answer = await board.get('get-leaderboard', players[2].token);

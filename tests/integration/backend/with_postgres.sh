@@ -58,4 +58,13 @@ if [ "$started" -ne 1 ]; then
   exit 1
 fi
 
-TEST_DATABASE_URL="postgres://postgres@127.0.0.1:$port/postgres" "$@"
+# A test that needs the database to go away and come back runs this.
+restart=$work/restart.sh
+{
+  echo '#!/usr/bin/env bash'
+  if [ "$(id -u)" -eq 0 ]; then printf 'exec runuser -u postgres -- '; else printf 'exec '; fi
+  printf '%q -D %q -l %q -m fast -w -t 30 restart\n' "$pg_bin/pg_ctl" "$work/data" "$work/server.log"
+} >"$restart"
+chmod 755 "$restart"
+
+TEST_DATABASE_URL="postgres://postgres@127.0.0.1:$port/postgres" TEST_POSTGRES_RESTART="$restart" "$@"

@@ -16,21 +16,47 @@ export class HttpError extends Error {
 }
 
 // The game's REST endpoints; mounted once per base path.
+// Routes marked `guests` also take a guest's token; the others belong to
+// signed-in players, whose progress the server keeps.
 export class ApiRoutes {
   #players;
+  #guests;
+  #sessions;
   #shop;
+  #profiles;
+  #ledger;
+  #policy;
   #tournaments;
   #sockets;
   #facebook;
   #apple;
+  #roomTicket;
+  #log;
 
-  constructor({ players, shop, tournaments, sockets, facebook, apple }) {
+  constructor({
+    players, guests, sessions, shop, profiles, ledger, policy, tournaments, sockets, facebook, apple, roomTicket, log,
+  }) {
+    this.#log = log;
     this.#players = players;
+    this.#guests = guests;
+    this.#sessions = sessions;
     this.#shop = shop;
+    this.#profiles = profiles;
+    this.#ledger = ledger;
+    this.#policy = policy;
     this.#tournaments = tournaments;
     this.#sockets = sockets;
     this.#facebook = facebook;
     this.#apple = apple;
+    this.#roomTicket = roomTicket;
+  }
+
+  // The player as a committed change left it; gone only when the account was
+  // deleted right after, in which case the token is gone too.
+  async #playerAfterChange(id) {
+    const player = await this.#players.findById(id);
+    if (!player) throw new HttpError(401, 'The access token is not valid');
+    return player;
   }
 
   async #user(player) {
@@ -65,14 +91,23 @@ export class ApiRoutes {
   routes() {
     return async (app) => {
       app.decorateRequest('player', null);
+      app.decorateRequest('principal', null);
       app.decorateRequest('accessToken', null);
+      app.decorateRequest('authorise', null);
+      // The token is checked as soon as the headers arrive, and again inside
+      // the transaction of every request that changes something.
       app.addHook('onRequest', async (request) => {
         if (request.routeOptions.config?.public) return;
         const token = TokenService.fromAuthorizationHeader(request.headers.authorization);
-        const player = token ? await this.#players.playerForToken(token) : undefined;
-        if (!player) throw new HttpError(401, token ? 'The access token is not valid' : 'An access token is required');
-        request.player = player;
+        const principal = token ? await this.#sessions.identify(token) : null;
+        if (!principal) throw new HttpError(401, token ? 'The access token is not valid' : 'An access token is required');
+        if (principal.guest && !request.routeOptions.config?.guests) {
+          throw new HttpError(403, 'A guest keeps its progress on its device; sign in for this');
+        }
+        request.principal = principal;
+        request.player = principal.player;
         request.accessToken = token;
+        request.authorise = this.#sessions.authoriser(token);
       });
 
       app.post('/login', { config: { public: true }, schema: { body: schemas.socialLoginData } }, async (request, reply) => {
@@ -89,7 +124,7 @@ export class ApiRoutes {
             coins: body.coins,
             avatar: body.avatar,
             experience_points: body.experience_points,
-          });
+          }, { rewardClock: this.#policy.startingClock(Date.now()), ledger: this.#ledger });
         }
         if (player.provider !== identity.provider) {
           throw new HttpError(403, 'This player signs in with another provider');
@@ -97,6 +132,14 @@ export class ApiRoutes {
         const token = await this.#players.issueToken(player.id);
         reply.header('cache-control', 'no-store');
         return socialLoginResponse(true, 'Login successful', await this.#user(player), token);
+      });
+
+      app.post('/guest-login', { config: { public: true }, schema: { body: schemas.guestLogin } }, async (request, reply) => {
+        const { player_id: guestId, device_id: deviceId } = request.body;
+        const token = await this.#guests.login(guestId, deviceId);
+        reply.header('cache-control', 'no-store');
+        if (!token) return reply.code(409).send(statusResponse(false, 'This player id is taken; choose another', null));
+        return statusResponse(true, 'Guest session started', { user_id: guestId, access_token: token });
       });
 
       app.get('/get-profile', async (request) =>
@@ -108,9 +151,9 @@ export class ApiRoutes {
       const shopRoute = (path, schema, operation, kind, codes) => {
         app.post(path, { schema: { body: schema } }, async (request) => {
           const [characterCode, code] = codes(request.body);
-          const outcome = await this.#shop[operation](request.player.id, kind, characterCode, code);
+          const outcome = await this.#shop[operation](request.authorise, kind, characterCode, code);
           if (!outcome.ok) return socialLoginResponse(false, outcome.message);
-          const player = await this.#players.findById(request.player.id);
+          const player = await this.#playerAfterChange(request.player.id);
           return socialLoginResponse(true, outcome.message, await this.#user(player));
         });
       };
@@ -121,11 +164,18 @@ export class ApiRoutes {
       shopRoute('/buy-paddle', schemas.paddleChoice, 'buy', 'paddle', (b) => ['', b.paddle_shortCode]);
       shopRoute('/select-paddle', schemas.paddleChoice, 'select', 'paddle', (b) => ['', b.paddle_shortCode]);
 
+      // Totals the server cannot account for are refused with the server's
+      // own record, which the game is to take over.
       const updateProfile = async (request) => {
-        const player = await this.#players.updateProfile(request.player.id, request.body);
+        const outcome = await this.#profiles.update(request.authorise, request.body);
+        const player = await this.#playerAfterChange(outcome.playerId);
         const keys = Object.keys(request.body);
         // The tournament-count update reads its answer as that same record.
         if (keys.length === 1 && keys[0] === 'tournaments_won') return { tournaments_won: player.tournaments_won };
+        if (!outcome.ok) {
+          this.#log(`update-profile: refused totals of player ${player.id}: ${outcome.reason}`);
+          return socialLoginResponse(false, `Totals refused: ${outcome.reason}`, await this.#user(player));
+        }
         return socialLoginResponse(true, 'Profile updated', await this.#user(player));
       };
       app.post('/update-profile', { schema: { body: schemas.profileUpdate } }, updateProfile);
@@ -140,21 +190,32 @@ export class ApiRoutes {
 
       app.post('/delete-profile', { schema: { body: schemas.deleteAccountData } }, async (request) => {
         ApiRoutes.#mustName(request.player, request.body.player_id);
+        // Deleted first, so that no request with its tokens gets in after
+        // its tournament places are given up.
+        await this.#players.delete(request.player.id, request.authorise);
         await this.#sockets.playerRemoved(request.player.id);
-        await this.#players.delete(request.player.id);
         return statusResponse(true, 'Profile deleted');
       });
 
-      app.post('/logout', async (request) => {
-        await this.#players.revokeToken(request.accessToken);
+      app.post('/logout', { config: { guests: true } }, async (request) => {
+        await this.#sessions.revoke(request.accessToken);
+        this.#sockets.tokenRevoked(request.principal.tokenHash);
         return statusResponse(true, 'Logged out');
       });
 
-      app.post('/start-tournament', { schema: { body: schemas.tournamentStart } }, async (request) => {
+      app.post('/start-tournament', { config: { guests: true }, schema: { body: schemas.tournamentStart } }, async (request) => {
         const { user_id: userId, name, image } = request.body;
-        ApiRoutes.#mustName(request.player, userId);
-        const data = await this.#tournaments.start(request.player.id, name, image ?? '');
+        ApiRoutes.#mustName(request.principal, userId);
+        const data = await this.#tournaments.start(request.principal.id, name, image ?? '', request.authorise);
         return statusResponse(true, 'Tournament joined', data);
+      });
+
+      app.get('/rooms-ticket', { config: { guests: true } }, async (request, reply) => {
+        if (!this.#roomTicket.configured) {
+          return reply.code(503).send(statusResponse(false, 'Room tickets are not configured on this server', null));
+        }
+        reply.header('cache-control', 'no-store');
+        return statusResponse(true, 'Room ticket', this.#roomTicket.issue(request.principal.id));
       });
     };
   }

@@ -1,6 +1,8 @@
 // JSON schemas of the request bodies. Types are never coerced and unknown
 // keys are refused, so a body either is the record the game writes or is
 // answered with 400.
+import { GUEST_ID_MIN, GUEST_ID_MAX } from '../store/GuestStore.js';
+
 const INT32_MAX = 2147483647;
 
 const count = { type: 'integer', minimum: 0, maximum: INT32_MAX };
@@ -45,6 +47,11 @@ export const tournamentStart = record({
   user_id: count,
   name: nullableText(100),
   image: { type: ['string', 'null'], maxLength: 3, pattern: '^[0-9]*$' },
+});
+
+export const guestLogin = record({
+  player_id: { type: 'integer', minimum: GUEST_ID_MIN, maximum: GUEST_ID_MAX },
+  device_id: { type: 'string', minLength: 1, maxLength: 128 },
 });
 
 // The logout request carries the body "null".

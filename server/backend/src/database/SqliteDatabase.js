@@ -2,7 +2,7 @@ import path from 'node:path';
 import fs from 'node:fs';
 import Database from 'better-sqlite3';
 import { AsyncLock } from './AsyncLock.js';
-import { SCHEMA_SQLITE } from './schema.js';
+import { SCHEMA_SQLITE, SQLITE_ADDED_COLUMNS } from './schema.js';
 
 // The embedded database: one file in the data directory. better-sqlite3 is
 // synchronous, so a transaction that awaits between statements holds a lock
@@ -24,6 +24,10 @@ export class SqliteDatabase {
 
   async migrate() {
     this.#db.exec(SCHEMA_SQLITE);
+    for (const [table, column, definition] of SQLITE_ADDED_COLUMNS) {
+      const present = this.#db.prepare(`SELECT name FROM pragma_table_info('${table}')`).all().some((row) => row.name === column);
+      if (!present) this.#db.exec(`ALTER TABLE ${table} ADD COLUMN ${column} ${definition}`);
+    }
   }
 
   #statement(sql) {

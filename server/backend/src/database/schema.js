@@ -18,7 +18,8 @@ CREATE TABLE IF NOT EXISTS players (
   games_lose INTEGER NOT NULL DEFAULT 0,
   tournaments_won INTEGER NOT NULL DEFAULT 0,
   winning_streak INTEGER NOT NULL DEFAULT 0,
-  created_at BIGINT NOT NULL
+  created_at BIGINT NOT NULL,
+  reward_clock BIGINT NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS players_by_experience ON players (experience_points DESC, id);
 
@@ -61,7 +62,53 @@ CREATE TABLE IF NOT EXISTS tournament_entries (
 );
 CREATE INDEX IF NOT EXISTS tournament_entries_by_tournament ON tournament_entries (tournament_id, stage);
 CREATE INDEX IF NOT EXISTS tournament_entries_by_user ON tournament_entries (user_id);
+
+-- Every change of a player's coins or experience, with its reason: the sum of
+-- a player's deltas is its balance since the ledger began.
+CREATE TABLE IF NOT EXISTS ledger (
+  id ${serial},
+  player_id INTEGER NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+  at BIGINT NOT NULL,
+  reason TEXT NOT NULL,
+  units INTEGER NOT NULL,
+  detail TEXT,
+  coins_delta INTEGER NOT NULL,
+  experience_delta INTEGER NOT NULL,
+  coins_after INTEGER NOT NULL,
+  experience_after INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ledger_by_player ON ledger (player_id, at);
+
+-- Guests keep their progress on their device; the server only remembers
+-- which device holds which guest id, so that the id can sign a guest in.
+CREATE TABLE IF NOT EXISTS guests (
+  id INTEGER PRIMARY KEY,
+  device_hash TEXT NOT NULL,
+  created_at BIGINT NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS guest_tokens (
+  token_hash TEXT PRIMARY KEY,
+  guest_id INTEGER NOT NULL REFERENCES guests (id) ON DELETE CASCADE,
+  created_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS guest_tokens_by_guest ON guest_tokens (guest_id, created_at);
 `;
 
-export const SCHEMA_SQLITE = tables('INTEGER PRIMARY KEY AUTOINCREMENT');
-export const SCHEMA_POSTGRES = tables('SERIAL PRIMARY KEY');
+// Signed-in players' ids start above the six-digit ids that guests draw on
+// their devices, so the two never name the same player.
+export const FIRST_PLAYER_ID = 1000000;
+
+export const SCHEMA_SQLITE = `${tables('INTEGER PRIMARY KEY AUTOINCREMENT')}
+INSERT INTO sqlite_sequence (name, seq)
+  SELECT 'players', ${FIRST_PLAYER_ID - 1} WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'players');
+UPDATE sqlite_sequence SET seq = ${FIRST_PLAYER_ID - 1} WHERE name = 'players' AND seq < ${FIRST_PLAYER_ID - 1};
+`;
+
+// Databases made before a column existed get it here.
+export const SQLITE_ADDED_COLUMNS = [['players', 'reward_clock', 'BIGINT NOT NULL DEFAULT 0']];
+
+export const SCHEMA_POSTGRES = `${tables('SERIAL PRIMARY KEY')}
+ALTER TABLE players ADD COLUMN IF NOT EXISTS reward_clock BIGINT NOT NULL DEFAULT 0;
+SELECT setval('players_id_seq', GREATEST(${FIRST_PLAYER_ID - 1}, (SELECT last_value FROM players_id_seq)));
+`;

@@ -1,4 +1,5 @@
 import crypto from 'node:crypto';
+import { SessionStore } from './SessionStore.js';
 
 const USER_PATTERN = '^[0-9A-Za-z._-]{1,128}$';
 const IDENTITY_TOKEN_LIFETIME_S = 600;
@@ -9,17 +10,19 @@ const base64url = (value) => Buffer.from(value).toString('base64url');
 // A local stand-in for Sign in with Apple. The identity token is a JWT signed
 // with HS256 under the configured key; its subject is the user identifier.
 // As with the real service, the given name comes only with a user's first
-// authorisation.
+// authorisation (since the stand-in last saw the user, within the bounded
+// memory it keeps; when that memory is full of recent users it answers 429).
 export class AppleStandIn {
   #key;
   #audience;
   #now;
-  #authorisedUsers = new Set();
+  #authorisedUsers;
 
-  constructor({ signingKey, audience, now = () => Date.now() }) {
+  constructor({ signingKey, audience, maxSessions, lifetimeS, now = () => Date.now() }) {
     this.#key = signingKey;
     this.#audience = audience;
     this.#now = now;
+    this.#authorisedUsers = new SessionStore({ maxSessions, lifetimeMs: lifetimeS * 1000, now });
   }
 
   #sign(unsigned) {
@@ -76,13 +79,16 @@ export class AppleStandIn {
             anyOf: [{ required: ['cancel'], properties: { cancel: { const: true } } }, { required: ['user'] }],
           },
         },
-      }, async (request) => {
+      }, async (request, reply) => {
         const { user, given_name = null, family_name = null, email = null, scopes = ['email', 'full_name'] } = request.body;
         if (request.body.cancel) {
           return { error: { code: 1001, message: 'The user canceled the authorization attempt.' } };
         }
         const first = !this.#authorisedUsers.has(user);
-        this.#authorisedUsers.add(user);
+        if (!this.#authorisedUsers.add(user, true)) {
+          return reply.code(429).header('retry-after', '60')
+            .send({ error: { code: 1004, message: 'Too many authorizations; try again later.' } });
+        }
         const shareName = first && scopes.includes('full_name');
         const shareEmail = first && scopes.includes('email');
         return {

@@ -1,34 +1,29 @@
 import crypto from 'node:crypto';
 import { TokenService } from '../auth/TokenService.js';
+import { SessionStore } from './SessionStore.js';
 
 const ID_PATTERN = '^[0-9A-Za-z._-]{1,64}$';
-const ACCESS_TOKEN_LIFETIME_S = 60 * 60 * 24 * 60;
 
 const graphError = (message) => ({ error: { message, type: 'OAuthException', code: 190 } });
 
 // A local stand-in for the Facebook login and Graph services, which cannot be
 // reached from here. A caller picks the identity it logs in as; the access
-// token it gets back is what the backend's "login" checks.
+// token it gets back is what the backend's "login" checks. Its sessions are
+// bounded in number and age; when all are taken, logins are answered 429.
 export class FacebookStandIn {
-  #sessions = new Map(); // token hash -> { id, name, permissions, expiresAt }
+  #sessions; // token hash -> { id, name, permissions }
   #appId;
-  #now;
 
-  constructor({ appId, now = () => Date.now() }) {
+  constructor({ appId, maxSessions, lifetimeS, now = () => Date.now() }) {
     this.#appId = appId;
-    this.#now = now;
+    this.#sessions = new SessionStore({ maxSessions, lifetimeMs: lifetimeS * 1000, now });
   }
 
   // The identity behind an access token, or null.
   verify(accessToken) {
     if (typeof accessToken !== 'string' || accessToken.length === 0) return null;
     const session = this.#sessions.get(TokenService.hash(accessToken));
-    if (!session) return null;
-    if (session.expiresAt <= this.#now()) {
-      this.#sessions.delete(TokenService.hash(accessToken));
-      return null;
-    }
-    return { id: session.id, name: session.name };
+    return session ? { id: session.id, name: session.name } : null;
   }
 
   #tokenOf(request) {
@@ -63,18 +58,19 @@ export class FacebookStandIn {
             anyOf: [{ required: ['cancel'], properties: { cancel: { const: true } } }, { required: ['id', 'name'] }],
           },
         },
-      }, async (request) => {
+      }, async (request, reply) => {
         const { id, name, permissions = ['public_profile'], cancel = false } = request.body;
         if (cancel) return { cancelled: true, access_token: null, user_id: null, permissions: [] };
         const token = crypto.randomBytes(32).toString('base64url');
-        const expiresAt = this.#now() + ACCESS_TOKEN_LIFETIME_S * 1000;
-        this.#sessions.set(TokenService.hash(token), { id, name, permissions, expiresAt });
+        if (!this.#sessions.add(TokenService.hash(token), { id, name, permissions })) {
+          return reply.code(429).header('retry-after', '60').send(graphError('Too many sessions; try again later.'));
+        }
         return {
           cancelled: false,
           access_token: token,
           user_id: id,
           permissions,
-          expires_in: ACCESS_TOKEN_LIFETIME_S,
+          expires_in: Math.floor(this.#sessions.lifetimeMs / 1000),
         };
       });
 

@@ -3,9 +3,7 @@ import { defaultCatalogueRows, DEFAULT_CHARACTER, DEFAULT_OUTFIT, DEFAULT_PADDLE
 
 const PLAYER_COLUMNS = `id, provider, fb_id, name, email, coins, avatar, experience_points,
   selected_character, selected_outfit, selected_paddle, selected_avatar,
-  games_won, games_lose, tournaments_won, winning_streak`;
-
-export const PROFILE_FIELDS = ['coins', 'experience_points', 'avatar', 'tournaments_won'];
+  games_won, games_lose, tournaments_won, winning_streak, reward_clock`;
 
 export class PlayerStore {
   #db;
@@ -26,19 +24,20 @@ export class PlayerStore {
   }
 
   // Creates the player and its starting catalogue, or returns the player that
-  // a concurrent first sign-in with the same fb_id has just created.
-  async findOrCreate(fields) {
+  // a concurrent first sign-in with the same fb_id has just created. The
+  // starting balance is the new player's first ledger entry.
+  async findOrCreate(fields, { rewardClock, ledger }) {
     return this.#db.transaction(async (tx) => {
       const existing = await tx.get(`SELECT ${PLAYER_COLUMNS} FROM players WHERE fb_id = ?`, [fields.fb_id]);
       if (existing) return existing;
       const inserted = await tx.get(
         `INSERT INTO players (provider, fb_id, name, email, coins, avatar, experience_points,
-           selected_character, selected_outfit, selected_paddle, selected_avatar, created_at)
-         VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)
+           selected_character, selected_outfit, selected_paddle, selected_avatar, created_at, reward_clock)
+         VALUES (?, ?, ?, ?, 0, ?, 0, ?, ?, ?, NULL, ?, ?)
          ON CONFLICT (fb_id) DO NOTHING
          RETURNING id`,
-        [fields.provider, fields.fb_id, fields.name, fields.email, fields.coins, fields.avatar,
-          fields.experience_points, DEFAULT_CHARACTER, DEFAULT_OUTFIT, DEFAULT_PADDLE, Date.now()]);
+        [fields.provider, fields.fb_id, fields.name, fields.email, fields.avatar,
+          DEFAULT_CHARACTER, DEFAULT_OUTFIT, DEFAULT_PADDLE, Date.now(), rewardClock]);
       if (!inserted) {
         return tx.get(`SELECT ${PLAYER_COLUMNS} FROM players WHERE fb_id = ?`, [fields.fb_id]);
       }
@@ -49,6 +48,9 @@ export class PlayerStore {
           [inserted.id, row.kind, row.character_code, row.code, row.item_id, row.price,
             row.owned ? 1 : 0, row.selected ? 1 : 0]);
       }
+      await ledger.record(tx, { id: inserted.id, coins: 0, experience_points: 0 }, {
+        reason: 'sign_up', coins: fields.coins, experience: fields.experience_points,
+      });
       return tx.get(`SELECT ${PLAYER_COLUMNS} FROM players WHERE id = ?`, [inserted.id]);
     });
   }
@@ -68,10 +70,12 @@ export class PlayerStore {
     return token;
   }
 
-  async playerForToken(token) {
-    return this.#db.get(
+  // With the executor of a transaction, the token and the player stay
+  // locked until it commits, so a deletion cannot slip in between.
+  async playerForToken(token, tx = null) {
+    return (tx ?? this.#db).get(
       `SELECT ${PLAYER_COLUMNS.replace(/(\w+)/g, 'p.$1')} FROM access_tokens t JOIN players p ON p.id = t.player_id
-       WHERE t.token_hash = ? AND t.created_at > ?`,
+       WHERE t.token_hash = ? AND t.created_at > ?${tx ? tx.forUpdate : ''}`,
       [TokenService.hash(token), Date.now() - this.#tokenLifetimeMs]);
   }
 
@@ -86,20 +90,12 @@ export class PlayerStore {
     await this.#db.run('DELETE FROM access_tokens WHERE token_hash = ?', [TokenService.hash(token)]);
   }
 
-  // fields: a subset of PROFILE_FIELDS with validated values.
-  async updateProfile(playerId, fields) {
-    const names = PROFILE_FIELDS.filter((name) => Object.hasOwn(fields, name));
-    if (names.length > 0) {
-      await this.#db.run(
-        `UPDATE players SET ${names.map((name) => `${name} = ?`).join(', ')} WHERE id = ?`,
-        [...names.map((name) => fields[name]), playerId]);
-    }
-    return this.findById(playerId);
-  }
-
-  async delete(playerId) {
+  // authorise(tx) re-checks the caller's token inside the transaction.
+  async delete(playerId, authorise) {
     return this.#db.transaction(async (tx) => {
+      await authorise(tx);
       await tx.run('DELETE FROM access_tokens WHERE player_id = ?', [playerId]);
+      await tx.run('DELETE FROM ledger WHERE player_id = ?', [playerId]);
       await tx.run('DELETE FROM shop_items WHERE player_id = ?', [playerId]);
       const { changes } = await tx.run('DELETE FROM players WHERE id = ?', [playerId]);
       return changes > 0;

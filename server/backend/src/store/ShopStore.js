@@ -9,22 +9,22 @@ export class ShopOutcome {
 }
 
 // The per-player catalogue. Every change runs in a transaction that first
-// locks the player's row, so two requests of one player never interleave.
+// re-checks the caller's token and locks the player's row, so two requests of
+// one player never interleave and a deleted player changes nothing. A
+// purchase takes the price in that same transaction.
 export class ShopStore {
   #db;
+  #ledger;
 
-  constructor(database) {
+  constructor(database, { ledger }) {
     this.#db = database;
+    this.#ledger = ledger;
   }
 
   async catalogue(playerId) {
     return this.#db.all(
       `SELECT ${ITEM_COLUMNS} FROM shop_items WHERE player_id = ? ORDER BY kind, character_code, item_id`,
       [playerId]);
-  }
-
-  async #lockPlayer(tx, playerId) {
-    return tx.get(`SELECT id, coins, selected_character FROM players WHERE id = ?${tx.forUpdate}`, [playerId]);
   }
 
   async #item(tx, playerId, kind, characterCode, code) {
@@ -34,11 +34,12 @@ export class ShopStore {
       [playerId, kind, characterCode, code]);
   }
 
-  // kind: 'character', 'outfit' or 'paddle'; characterCode is '' except for outfits.
-  async buy(playerId, kind, characterCode, code) {
+  // authorise(tx): the caller's player row, locked. kind: 'character',
+  // 'outfit' or 'paddle'; characterCode is '' except for outfits.
+  async buy(authorise, kind, characterCode, code) {
     return this.#db.transaction(async (tx) => {
-      const player = await this.#lockPlayer(tx, playerId);
-      if (!player) return new ShopOutcome(false, 'Player not found');
+      const player = await authorise(tx);
+      const playerId = player.id;
       const item = await this.#item(tx, playerId, kind, characterCode, code);
       if (!item) return new ShopOutcome(false, `Unknown ${kind}`);
       if (item.is_purchased) return new ShopOutcome(false, `This ${kind} is already purchased`);
@@ -47,14 +48,17 @@ export class ShopStore {
         `UPDATE shop_items SET is_purchased = 1
          WHERE player_id = ? AND kind = ? AND character_code = ? AND code = ?`,
         [playerId, kind, characterCode, code]);
+      await this.#ledger.record(tx, player, {
+        reason: 'purchase', detail: characterCode ? `${kind} ${characterCode}/${code}` : `${kind} ${code}`, coins: -item.price,
+      });
       return new ShopOutcome(true, `${code} purchased`);
     });
   }
 
-  async select(playerId, kind, characterCode, code) {
+  async select(authorise, kind, characterCode, code) {
     return this.#db.transaction(async (tx) => {
-      const player = await this.#lockPlayer(tx, playerId);
-      if (!player) return new ShopOutcome(false, 'Player not found');
+      const player = await authorise(tx);
+      const playerId = player.id;
       const item = await this.#item(tx, playerId, kind, characterCode, code);
       if (!item) return new ShopOutcome(false, `Unknown ${kind}`);
       if (!item.is_purchased) return new ShopOutcome(false, `This ${kind} is not purchased`);

@@ -78,9 +78,11 @@ export class TournamentService {
   }
 
   // Puts the player into the open tournament, or opens a new one. A player
-  // already waiting in the open tournament keeps its place.
-  async start(userId, name, image) {
+  // already waiting in the open tournament keeps its place. authorise(tx)
+  // re-checks the caller's token inside the transaction.
+  async start(userId, name, image, authorise = async () => {}) {
     const tournamentId = await this.#change(async (tx, events) => {
+      await authorise(tx);
       let tournament = await tx.get(`SELECT id FROM tournaments WHERE status = 'open' ORDER BY id LIMIT 1`);
       if (tournament) {
         const mine = await tx.get(

@@ -1,9 +1,11 @@
 import { Server } from 'socket.io';
 import { TokenService } from '../auth/TokenService.js';
 import { ClaimRefused } from './TournamentService.js';
+import { EventRateLimit } from './EventRateLimit.js';
 
 const roomOf = (tournamentId) => `tournament:${tournamentId}`;
 const playerRoomOf = (playerId) => `player:${playerId}`;
+const tokenRoomOf = (tokenHash) => `token:${tokenHash}`;
 
 function respond(ack, answer) {
   if (typeof ack === 'function') ack(answer);
@@ -12,18 +14,24 @@ function respond(ack, answer) {
 // The tournament server: entrants sign in with their bearer token in the
 // handshake, announce themselves with "joining" and report won matches with
 // "game_won"; every change of a bracket goes to every connected entrant as
-// "<event>_<tournament id>" with the whole tournament record.
+// "<event>_<tournament id>" with the whole tournament record. A connection
+// lives as long as its token: logging out or deleting the account closes it,
+// and each event re-checks the token. Each socket may send `eventRate`
+// events (a token bucket); more are refused, and a socket that keeps on is
+// disconnected.
 export class TournamentSocketServer {
   #io;
-  #players;
+  #sessions;
   #tournaments;
   #log;
+  #eventRate;
   #closing = false;
 
-  constructor({ httpServer, players, tournaments, log }) {
-    this.#players = players;
+  constructor({ httpServer, sessions, tournaments, log, eventRate }) {
+    this.#sessions = sessions;
     this.#tournaments = tournaments;
     this.#log = log;
+    this.#eventRate = eventRate;
     this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
     this.#io.use((socket, next) => this.#authenticate(socket, next));
     this.#io.on('connection', (socket) => this.#connected(socket));
@@ -38,12 +46,14 @@ export class TournamentSocketServer {
     const token = (typeof auth.token === 'string' && auth.token)
       || TokenService.fromAuthorizationHeader(headers.authorization);
     try {
-      const player = token ? await this.#players.playerForToken(token) : undefined;
-      if (!player) {
+      const principal = token ? await this.#sessions.identify(token) : null;
+      if (!principal) {
         this.#log('tournament: refused a connection without a valid token');
         return next(new Error('unauthorized'));
       }
-      socket.data.playerId = player.id;
+      socket.data.playerId = principal.id;
+      socket.data.token = token;
+      socket.data.tokenHash = principal.tokenHash;
       socket.data.tournaments = new Set();
       socket.data.current = null;
       return next();
@@ -56,6 +66,23 @@ export class TournamentSocketServer {
   #connected(socket) {
     const playerId = socket.data.playerId;
     socket.join(playerRoomOf(playerId));
+    socket.join(tokenRoomOf(socket.data.tokenHash));
+    const limit = new EventRateLimit(this.#eventRate);
+    socket.use(([event, ...args], next) => {
+      const verdict = limit.take();
+      if (verdict === 'ok') return next();
+      const ack = args[args.length - 1];
+      respond(ack, { status: false, message: 'Too many events' });
+      if (verdict === 'disconnect') {
+        this.#log(`tournament: player ${playerId} sent too many events; disconnected`);
+        // The WebSocket is cut rather than closed with a handshake, so the
+        // rest of the flood already on its way is not read and parsed.
+        const raw = socket.conn?.transport?.socket;
+        socket.disconnect(true);
+        if (typeof raw?.terminate === 'function') raw.terminate();
+      }
+      return undefined;
+    });
     socket.on('joining', (data, ack) => this.#guard(socket, 'joining', () => this.#joining(socket, data, ack), ack));
     socket.on('game_won', (data, ack) => this.#guard(socket, 'game_won', () => this.#gameWon(socket, data, ack), ack));
     socket.on('disconnect', () => this.#guard(socket, 'disconnect', () => this.#disconnected(socket)));
@@ -63,6 +90,12 @@ export class TournamentSocketServer {
 
   async #guard(socket, what, work, ack) {
     try {
+      if (what !== 'disconnect' && !(await this.#sessions.identify(socket.data.token))) {
+        this.#log(`tournament: ${what} from player ${socket.data.playerId} with a token no longer valid`);
+        respond(ack, { status: false, message: 'unauthorized' });
+        socket.disconnect(true);
+        return;
+      }
       await work();
     } catch (error) {
       this.#log(`tournament: ${what} from player ${socket.data.playerId} failed: ${error.message}`);
@@ -137,6 +170,11 @@ export class TournamentSocketServer {
       await this.#tournaments.leave(playerId, tournamentId);
     }
     this.#io.in(playerRoomOf(playerId)).disconnectSockets(true);
+  }
+
+  // The token was revoked (logout): connections opened with it close.
+  tokenRevoked(tokenHash) {
+    this.#io.in(tokenRoomOf(tokenHash)).disconnectSockets(true);
   }
 
   // Closes every connection; the HTTP server itself is closed by its owner.

@@ -5,6 +5,7 @@ import path from 'node:path';
 import crypto from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 import pg from 'pg';
+import Database from 'better-sqlite3';
 
 const MAIN = fileURLToPath(new URL('../../src/main.js', import.meta.url));
 const START_TIMEOUT_MS = 15000;
@@ -38,21 +39,24 @@ export class BackendProcess {
   #dataDir;
   #database = null;
 
-  static async start(env = {}) {
+  // fileLimit: the child's limit of open files (ulimit -n).
+  static async start(env = {}, { fileLimit } = {}) {
     const backend = new BackendProcess();
-    await backend.#start(env);
+    await backend.#start(env, fileLimit);
     return backend;
   }
 
-  async #start(extraEnv) {
+  async #start(extraEnv, fileLimit) {
     this.#dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'backend-test-'));
     this.#database = await freshDatabase();
     const env = { ...process.env, ...extraEnv };
     delete env.DATABASE_URL;
     if (this.#database) env.DATABASE_URL = this.#database.url;
-    this.#child = spawn(process.execPath, [MAIN, '--port', '0', '--data-dir', this.#dataDir], {
-      env, stdio: ['ignore', 'pipe', 'pipe'],
-    });
+    const args = [MAIN, '--port', '0', '--data-dir', this.#dataDir];
+    this.#child = fileLimit === undefined
+      ? spawn(process.execPath, args, { env, stdio: ['ignore', 'pipe', 'pipe'] })
+      : spawn('/bin/sh', ['-c', `ulimit -n ${Number(fileLimit)} && exec "$0" "$@"`, process.execPath, ...args],
+        { env, stdio: ['ignore', 'pipe', 'pipe'] });
     const collect = (stream) => {
       let rest = '';
       stream.setEncoding('utf8');
@@ -79,6 +83,42 @@ export class BackendProcess {
         reject(new Error(`backend exited with ${code}:\n${this.lines.join('\n')}`));
       });
     });
+  }
+
+  // Runs one statement straight on the backend's database ('?' placeholders)
+  // and resolves with its rows: for setting up a player's balance the way an
+  // operator would, or for reading what was stored.
+  async sql(statement, params = []) {
+    if (this.#database) {
+      const client = new pg.Client({ connectionString: this.#database.url });
+      await client.connect();
+      try {
+        let n = 0;
+        return (await client.query(statement.replace(/\?/g, () => `$${++n}`), params)).rows;
+      } finally {
+        await client.end();
+      }
+    }
+    const db = new Database(path.join(this.#dataDir, 'backend.db'));
+    try {
+      db.pragma('busy_timeout = 5000');
+      const prepared = db.prepare(statement);
+      return prepared.reader ? prepared.all(params) : (prepared.run(params), []);
+    } finally {
+      db.close();
+    }
+  }
+
+  get databaseKind() {
+    return this.#database ? 'postgres' : 'sqlite';
+  }
+
+  get pid() {
+    return this.#child.pid;
+  }
+
+  get exited() {
+    return this.#child.exitCode !== null || this.#child.signalCode !== null;
   }
 
   get output() {
