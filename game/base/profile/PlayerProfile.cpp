@@ -71,6 +71,12 @@ void PlayerProfile::DeductScore(int value) {
 
 void PlayerProfile::AddTournamentCount() { playerData.tournaments_won += 1; }
 
+void PlayerProfile::AdoptServerTotals(int coins, int experience) {
+    playerData.coins = coins;
+    playerData.experience_points = experience;
+    onPlayerCoinsUpdated.Raise();
+}
+
 void PlayerProfile::SetSelectedCharacter(const std::string& shortCode) {
     playerData.selected_character = shortCode;
     SaveIfGuest();

@@ -84,6 +84,8 @@ public:
     void AddScore(int value);
     void DeductScore(int value);
     void AddTournamentCount();
+    // Takes the totals the backend keeps for a signed-in player (after it refused ours).
+    void AdoptServerTotals(int coins, int experience);
     bool CanBuyThisItem(int value) const { return playerData.coins >= value; }
 
     void SetSelectedCharacter(const std::string& shortCode);

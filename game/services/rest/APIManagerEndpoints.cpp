@@ -1,5 +1,7 @@
 #include "game/services/rest/APIManager.h"
 
+#include "game/base/profile/PlayerProfile.h"
+
 using Type = APILinks::ApiType;
 
 namespace {
@@ -36,14 +38,30 @@ void APIManager::SocialLogin_Call(const std::string& playerName, const std::stri
     PostRecord(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(callback));
 }
 
+namespace {
+// The backend refuses a total it cannot account for and answers with its own record; the
+// profile takes that record's coins and experience, so the game shows what the server keeps.
+APIManager::Callback<SocialLoginResponse> AdoptingRefusedTotals(APIManager::Callback<SocialLoginResponse> callback) {
+    return [callback = std::move(callback)](const SocialLoginResponse& response) {
+        if (!response.status && response.data && response.data->user) {
+            const User& kept = *response.data->user;
+            engine::Log::Warning("the backend kept its own totals: " + std::to_string(kept.coins) + " coins, " +
+                                 std::to_string(kept.experience_points) + " experience");
+            PlayerProfile::Instance()->AdoptServerTotals(kept.coins, kept.experience_points);
+        }
+        if (callback) callback(response);
+    };
+}
+}  // namespace
+
 void APIManager::UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
     PostRecord(APILinks::UPDATE_COINS, APILinks::GetDataObject(Type::UpdateCoins, coins), showLoader,
-               "Update  Coins API call success: ", "Update Coins API call failed: ", std::move(callback));
+               "Update  Coins API call success: ", "Update Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)));
 }
 
 void APIManager::UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
     PostRecord(APILinks::UPDATE_SCORE_AND_COINS, APILinks::GetDataObject(Type::UpdateScoreAndCoins, score, coins), showLoader,
-               "", "Update Score and Coins API call failed: ", std::move(callback));
+               "", "Update Score and Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)));
 }
 
 void APIManager::UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback) {

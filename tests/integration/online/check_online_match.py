@@ -12,6 +12,9 @@ Scenarios:
   leave  CLIENT 1 leaves through the in-match leave confirmation after --leave-after
          seconds; the other clients' match ends with the other side winning.
   kill   CLIENT 1 is killed (SIGKILL) --leave-after seconds into its match; the same.
+  refill doubles: clients 0, 1 and 2 wait in the room, client --refill-victim (0 is the
+         master) is killed, two more clients join; the four in the room take four
+         different seats, two a side, and play the match to the end.
 """
 import argparse
 import json
@@ -146,7 +149,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["singles", "doubles"], default="singles")
     parser.add_argument("--max-score", type=int, default=2)
-    parser.add_argument("--scenario", choices=["match", "leave", "kill"], default="match")
+    parser.add_argument("--scenario", choices=["match", "leave", "kill", "refill"], default="match")
+    parser.add_argument("--refill-victim", type=int, default=1)
     parser.add_argument("--leave-after", type=float, default=8.0)
     parser.add_argument("--peer-timeout-ms", type=int, default=2000)
     parser.add_argument("--proxy")
@@ -155,6 +159,10 @@ def main():
     args = parser.parse_args()
 
     clients = 2 if args.mode == "singles" else 4
+    if args.scenario == "refill":
+        if args.mode != "doubles":
+            fail("the refill scenario needs doubles")
+        return refill(args)
     run = Run(args)
     try:
         server_port = run.start_server()
@@ -243,6 +251,51 @@ def main():
         if over[0]["winner"] == leaver_team:
             fail(f"client {i}: the side that lost a player won")
     print(f"ok: after client 1 left, the other side won on clients {staying}")
+
+
+def joined(run, index):
+    path = os.path.join(run.work, f"client{index}.log")
+    return os.path.exists(path) and "rooms: joined room" in open(path, errors="replace").read()
+
+
+def refill(args):
+    run = Run(args)
+    victim = args.refill_victim
+    try:
+        port = run.start_server()
+        processes = {}
+        for index in range(3):
+            processes[index] = run.start_client(index, port)
+            if not wait_for(lambda: joined(run, index), 30):
+                fail(f"client {index} did not join a room")
+        processes[victim].send_signal(signal.SIGKILL)
+        processes[victim].wait()
+        # The service gives the killed client up after its peer time-out.
+        time.sleep(args.peer_timeout_ms / 1000.0 + 1.0)
+        for index in (3, 4):
+            processes[index] = run.start_client(index, port)
+            time.sleep(0.2)
+        staying = [i for i in processes if i != victim]
+        if not wait_for(lambda: all(processes[i].poll() is not None for i in staying), args.timeout):
+            fail(f"the clients did not finish within {args.timeout} s")
+        for i in staying:
+            if processes[i].returncode != 0:
+                fail(f"client {i} exited with {processes[i].returncode}; see {args.work}/client{i}.log")
+    finally:
+        run.stop_all()
+    seats, teams = {}, {0: 0, 1: 0}
+    for i in staying:
+        match = match_of(read_log(os.path.join(args.work, f"client{i}.jsonl")))
+        if match is None:
+            fail(f"client {i} did not log exactly one match")
+        check_finished_match(i, match)
+        seats[i] = match[0]["seat"]
+        teams[match[0]["team"]] += 1
+    if sorted(seats.values()) != [1, 2, 3, 4]:
+        fail(f"the seats are not four different ones: {seats}")
+    if teams != {0: 2, 1: 2}:
+        fail(f"the sides are not two against two: {teams}")
+    print(f"ok: after client {victim} left the filling room, seats {seats} and two a side")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/http/HttpClient.h"
+#include "game/base/profile/PlayerProfile.h"
 #include "game/services/rest/APIManager.h"
 #include "game/services/rest/RequestRecords.h"
 
@@ -110,3 +111,30 @@ TEST(ParseResponseTest, BodyThatIsNotTheRecordReachesNoCallbackAndNamesTheEndpoi
 }
 
 }  // namespace
+
+TEST_F(APIManagerTest, RefusedTotalsAreReplacedByTheBackendsRecordAndOthersAreKept) {
+    struct Case { const char* answer; int coins; int experience; };
+    const Case cases[] = {
+        {R"({"status":false,"message":"Totals refused","data":{"user":{"id":7,"coins":1100,"experience_points":150}}})",
+         1100, 150},
+        {R"({"status":true,"message":"Profile updated","data":{"user":{"id":7,"coins":1100,"experience_points":150}}})",
+         1400, 300},
+        {R"({"status":false,"message":"Totals refused"})", 1400, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TinyHttpServer server(200, c.answer);
+        Start(server);
+        PlayerProfile* profile = PlayerProfile::Instance();
+        profile->SetCurrentCoins(1400);
+        profile->SetCurrentScore(300);
+        bool called = false;
+        api->UpdateScoreAndCoins_Call(300, 1400, false, [&](const SocialLoginResponse&) { called = true; });
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(called);
+        EXPECT_EQ(profile->CurrentCoins(), c.coins);
+        EXPECT_EQ(profile->CurrentScore(), c.experience);
+        engine::Destroy(&api->gameObject());
+        engine.Frame(0.016);
+    }
+}
