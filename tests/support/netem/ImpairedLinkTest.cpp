@@ -143,8 +143,7 @@ TEST(ImpairedLink, NothingLeavesBeforeItsTime) {
 
 TEST(ImpairedLink, HeldBackDatagramsAreOvertakenAndStillArriveOnce) {
   Impairment impairment;
-  impairment.delay = milliseconds(20);
-  impairment.jitter = milliseconds(5);
+  impairment.delay = milliseconds(20);  // no jitter: only the hold can change the order
   impairment.reorder = 0.1;
   impairment.reorderHold = milliseconds(40);
   ImpairedLink link(impairment, {}, 3);
@@ -155,7 +154,7 @@ TEST(ImpairedLink, HeldBackDatagramsAreOvertakenAndStillArriveOnce) {
   for (const Delivered& d : out) {
     EXPECT_FALSE(seen[d.index]) << d.index << " came out twice";
     seen[d.index] = true;
-    EXPECT_LE(d.deliveredAt - d.sentAt, milliseconds(65)) << "delay + jitter + the longest hold";
+    EXPECT_LE(d.deliveredAt - d.sentAt, milliseconds(60)) << "the delay and the longest hold";
   }
 }
 
