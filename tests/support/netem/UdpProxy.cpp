@@ -6,6 +6,7 @@
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::uint64_t kListenTag = 0;  // client ids start at 1
 constexpr std::uint64_t kSignalTag = ~std::uint64_t{0};
+constexpr std::uint64_t kTimerTag = ~std::uint64_t{0} - 1;
 constexpr int kReadsPerWake = 64;        // so one busy socket cannot starve the others
 constexpr std::size_t kMaxDatagram = 65536;
 
@@ -62,6 +64,10 @@ bool UdpProxy::Open(std::string& error) {
   }
   listen_ = FileDescriptor(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!listen_.Valid()) return error = SystemError("socket"), false;
+  // Room for bursts while the loop is busy (the kernel caps it at net.core.rmem_max / wmem_max).
+  const int bufferBytes = 4 << 20;
+  setsockopt(listen_.Get(), SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
+  setsockopt(listen_.Get(), SOL_SOCKET, SO_SNDBUF, &bufferBytes, sizeof bufferBytes);
   const sockaddr_in& wanted = settings_.listen.Address();
   if (bind(listen_.Get(), reinterpret_cast<const sockaddr*>(&wanted), sizeof wanted) != 0) {
     return error = SystemError(("bind " + settings_.listen.ToString()).c_str()), false;
@@ -81,9 +87,12 @@ bool UdpProxy::Open(std::string& error) {
   signals_ = FileDescriptor(signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals_.Valid()) return error = SystemError("signalfd"), false;
 
+  timer_ = FileDescriptor(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+  if (!timer_.Valid()) return error = SystemError("timerfd_create"), false;
   epoll_ = FileDescriptor(epoll_create1(EPOLL_CLOEXEC));
   if (!epoll_.Valid()) return error = SystemError("epoll_create1"), false;
-  if (!Watch(epoll_.Get(), listen_.Get(), kListenTag) || !Watch(epoll_.Get(), signals_.Get(), kSignalTag)) {
+  if (!Watch(epoll_.Get(), listen_.Get(), kListenTag) || !Watch(epoll_.Get(), signals_.Get(), kSignalTag) ||
+      !Watch(epoll_.Get(), timer_.Get(), kTimerTag)) {
     return error = SystemError("epoll_ctl"), false;
   }
   return true;
@@ -175,14 +184,23 @@ void UdpProxy::ExpireIdle(Micros now) {
   nextSweep_ = now + std::max<Micros>(std::chrono::milliseconds(10), idle / 4);
 }
 
-int UdpProxy::WaitMs(Micros now) const {
+UdpProxy::Micros UdpProxy::NextWake() const {
   Micros wake = nextSweep_;
   for (const ImpairedLink* link : {&up_, &down_}) {
     if (const auto due = link->NextDue()) wake = std::min(wake, *due);
   }
-  if (wake <= now) return 0;
-  // Round up: waking early only loops once more, waking late would add delay.
-  return static_cast<int>(std::min<std::int64_t>((wake - now).count() / 1000 + 1, 1000));
+  return wake;
+}
+
+int UdpProxy::ArmTimer(Micros now) {
+  const Micros wait = NextWake() - now;
+  if (wait.count() <= 0) return 0;
+  // A timer in microseconds: epoll's own time-out counts whole milliseconds, which would add up to
+  // one to every delay.
+  itimerspec timer{};
+  timer.it_value.tv_sec = static_cast<time_t>(wait.count() / 1000000);
+  timer.it_value.tv_nsec = static_cast<long>(wait.count() % 1000000) * 1000;
+  return timerfd_settime(timer_.Get(), 0, &timer, nullptr) == 0 ? -1 : 1;
 }
 
 bool UdpProxy::HandleSignals() {
@@ -203,13 +221,16 @@ bool UdpProxy::Run(std::string& error) {
   std::vector<epoll_event> events(64);
   nextSweep_ = Now() + std::max<Micros>(std::chrono::milliseconds(10), settings_.idleTimeout / 4);
   for (;;) {
-    const int ready = epoll_wait(epoll_.Get(), events.data(), static_cast<int>(events.size()), WaitMs(Now()));
+    const int ready = epoll_wait(epoll_.Get(), events.data(), static_cast<int>(events.size()), ArmTimer(Now()));
     if (ready < 0 && errno != EINTR) return error = SystemError("epoll_wait"), false;
     const Micros now = Now();
     for (int i = 0; i < ready; ++i) {
       const std::uint64_t tag = events[static_cast<std::size_t>(i)].data.u64;
       if (tag == kSignalTag) {
         if (!HandleSignals()) return true;
+      } else if (tag == kTimerTag) {
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t n = read(timer_.Get(), &expirations, sizeof expirations);
       } else if (tag == kListenTag) {
         ReadFromClients(now);
       } else {

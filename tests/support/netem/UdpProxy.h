@@ -17,7 +17,7 @@ namespace netem {
 // through an impaired link for each direction. Every client address gets a
 // socket of its own towards the upstream, so the server sees one peer per
 // client; a mapping that carries nothing for the idle time-out is closed.
-// One thread, epoll over the sockets and a signalfd.
+// One thread, epoll over the sockets, a timerfd and a signalfd.
 class UdpProxy {
  public:
   explicit UdpProxy(const ProxySettings& settings);
@@ -48,7 +48,9 @@ class UdpProxy {
   bool SendUp(std::uint64_t id, std::span<const std::uint8_t> bytes);
   bool SendDown(std::uint64_t id, std::span<const std::uint8_t> bytes);
   void ExpireIdle(Micros now);
-  int WaitMs(Micros now) const;
+  Micros NextWake() const;
+  // Sets the timer for the next wake; returns the time-out for epoll_wait (0: something is due now).
+  int ArmTimer(Micros now);
   // False to stop.
   bool HandleSignals();
 
@@ -58,6 +60,7 @@ class UdpProxy {
   FileDescriptor listen_;
   FileDescriptor epoll_;
   FileDescriptor signals_;
+  FileDescriptor timer_;
   Ipv4Endpoint listening_;
   std::unordered_map<std::uint64_t, Client> clients_;
   std::unordered_map<std::uint64_t, std::uint64_t> clientIdByAddress_;
