@@ -3,9 +3,9 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "ImpairmentProxyProcess.h"
 #include "RoomServerProcess.h"
 #include "TestClient.h"
+#include "tests/support/netem/ImpairmentProxyProcess.h"
 
 namespace rooms_test {
 namespace {
@@ -20,7 +20,7 @@ constexpr int kSlowNetworkMs = 20000;  // retransmissions over 120 ms round trip
 TEST(ImpairedNetwork, EveryReliableCallArrivesInOrderThroughTheProxy) {
   RoomServerProcess server;
   ASSERT_TRUE(server.Started()) << "pickleball-rooms did not start";
-  ImpairmentProxyProcess proxy(server.Port(), {"--delay-ms", "60", "--jitter-ms", "10", "--loss", "0.03",
+  netem::ImpairmentProxyProcess proxy(server.Port(), {"--delay-ms", "60", "--jitter-ms", "10", "--loss", "0.03",
                                                "--duplicate", "0.01", "--reorder", "0.02", "--seed", "3"});
   ASSERT_TRUE(proxy.Started()) << "udp-impairment-proxy did not start";
 

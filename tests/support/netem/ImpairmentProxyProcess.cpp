@@ -1,4 +1,4 @@
-#include "ImpairmentProxyProcess.h"
+#include "tests/support/netem/ImpairmentProxyProcess.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace rooms_test {
+namespace netem {
 
 ImpairmentProxyProcess::ImpairmentProxyProcess(std::uint16_t upstreamPort, std::vector<std::string> impairmentArgs) {
   int fds[2];
@@ -59,6 +59,12 @@ std::string ImpairmentProxyProcess::ReadLine(int timeoutMs) {
   return line;
 }
 
+std::string ImpairmentProxyProcess::ReadCounters() {
+  if (pid_ <= 0) return {};
+  kill(pid_, SIGUSR1);
+  return ReadLine(5000);
+}
+
 std::string ImpairmentProxyProcess::StopAndReadCounters() {
   if (pid_ <= 0) return {};
   kill(pid_, SIGTERM);
@@ -81,4 +87,4 @@ ImpairmentProxyProcess::~ImpairmentProxyProcess() {
   if (stdoutFd_ >= 0) close(stdoutFd_);
 }
 
-}  // namespace rooms_test
+}  // namespace netem

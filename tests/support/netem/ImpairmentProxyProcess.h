@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace rooms_test {
+namespace netem {
 
 // A real udp-impairment-proxy in front of a server on loopback, on a port the
-// system chooses; stopped (SIGTERM, then SIGKILL) when this goes away.
+// system chooses, for tests; stopped (SIGTERM, then SIGKILL) when this goes away.
 class ImpairmentProxyProcess {
  public:
   ImpairmentProxyProcess(std::uint16_t upstreamPort, std::vector<std::string> impairmentArgs);
@@ -18,6 +18,8 @@ class ImpairmentProxyProcess {
 
   bool Started() const { return port_ != 0; }
   std::uint16_t Port() const { return port_; }
+  // The counters line the proxy prints on SIGUSR1 (empty if none came).
+  std::string ReadCounters();
   // Stops the proxy and returns the counters line it prints as it exits (empty if none came).
   std::string StopAndReadCounters();
 
@@ -31,4 +33,4 @@ class ImpairmentProxyProcess {
   std::uint16_t port_ = 0;
 };
 
-}  // namespace rooms_test
+}  // namespace netem
