@@ -74,7 +74,9 @@ bool UdpProxy::Open(std::string& error) {
   }
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
-  getsockname(listen_.Get(), reinterpret_cast<sockaddr*>(&bound), &length);
+  if (getsockname(listen_.Get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+    return error = SystemError("getsockname"), false;
+  }
   listening_ = Ipv4Endpoint::From(bound);
 
   // Signals arrive through the loop, so counters are printed from ordinary code.
@@ -246,7 +248,8 @@ bool UdpProxy::Run(std::string& error) {
 
 std::string UdpProxy::CountersJson() const {
   return fmt::format(R"({{"up":{},"down":{},"clients":{{"active":{},"opened":{},"expired":{},"refused":{}}}}})",
-                     LinkJson(up_.Counters(), up_.QueuedDatagrams()), LinkJson(down_.Counters(), down_.QueuedDatagrams()),
+                     LinkJson(up_.Counters(), up_.QueuedDatagrams()),
+                     LinkJson(down_.Counters(), down_.QueuedDatagrams()),
                      clients_.size(), clientsOpened_, clientsExpired_, clientsRefused_);
 }
 
