@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoomService service(transport, limits, [](LogLevel, std::string_view) {});
   std::int64_t now = 0;
   for (PeerId p = 1; p <= 3; ++p) service.OnConnect(p, now);
-  service.OnPacket(1, Encode(HelloMsg{"host"}), now);
+  service.OnPacket(1, Encode(HelloMsg{"host", ""}), now);
   service.OnPacket(1, Encode(JoinOrCreateRoomMsg{"court", RoomOptions{}, TypedLobby{}, true}), now);
   service.OnPacket(1, Encode(InstantiateMsg{65537, "Ball", {}, {}, true}), now);
-  service.OnPacket(2, Encode(HelloMsg{"guest"}), now);
+  service.OnPacket(2, Encode(HelloMsg{"guest", ""}), now);
 
   // Input: [peer][length lo][length hi][bytes...] repeated; a short tail is one packet.
   std::size_t pos = 0;
