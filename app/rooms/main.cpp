@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
   app.add_option("--handshake-timeout-ms", limits.handshakeTimeoutMs, "give up a handshake not completed by then")
       ->check(CLI::Range(100u, 60000u))
       ->capture_default_str();
+  app.add_option("--socket-buffer-bytes", limits.socketBufferBytes,
+                 "receive and send buffer of the UDP socket (the kernel caps it at net.core.rmem_max)")
+      ->check(CLI::Range(std::size_t{64 * 1024}, std::size_t{256} << 20))
+      ->capture_default_str();
   app.add_option("--max-queued-bytes-per-peer", limits.maxQueuedBytesPerPeer,
                  "drop a peer with more than this waiting to be sent to it or acknowledged")
       ->check(CLI::Range(std::size_t{64 * 1024}, std::size_t{1} << 30))

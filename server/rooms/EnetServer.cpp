@@ -93,6 +93,11 @@ bool EnetServer::Listen(const std::string& bindAddress, std::uint16_t port) {
   // sender times out on its own.
   host_->maximumPacketSize = std::max<std::size_t>(256 * 1024, limits_.maxPacketBytes * 4);
   host_->maximumWaitingData = host_->maximumPacketSize * 2;
+  // A deeper socket buffer rides out bursts that would otherwise be lost
+  // in the kernel while one poll's worth of events is handled; the kernel
+  // caps it at net.core.rmem_max / wmem_max.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, static_cast<int>(limits_.socketBufferBytes));
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, static_cast<int>(limits_.socketBufferBytes));
   host_->intercept = &EnetServer::Intercept;
   Servers()[host_] = this;
   halfOpenSinceMs_.assign(slots, 0);

@@ -29,6 +29,7 @@ struct ServerLimits {
   std::size_t maxFilterLength = 512;
   std::uint32_t maxPlayerTtlMs = 5 * 60 * 1000;
   std::uint32_t helloTimeoutMs = 5000;   // a peer that has not said hello by then is dropped
+  std::size_t socketBufferBytes = 4 * 1024 * 1024;  // the UDP socket's receive and send buffers
   std::uint32_t peerTimeoutMs = 10000;   // silence after which a peer is given up
 };
 

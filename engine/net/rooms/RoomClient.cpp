@@ -25,6 +25,8 @@ RoomClient::~RoomClient() {
   if (host_ != nullptr) enet_host_destroy(host_);
 }
 
+int RoomClient::SocketHandle() const { return host_ ? static_cast<int>(host_->socket) : -1; }
+
 std::uint64_t RoomClient::BytesSent() const { return host_ ? host_->totalSentData : 0; }
 
 std::uint64_t RoomClient::BytesReceived() const { return host_ ? host_->totalReceivedData : 0; }

@@ -73,6 +73,10 @@ class RoomClient {
 
   void Service();
   void SendOutgoing();
+  // The UDP socket under the connection (-1 before the first Connect), for
+  // a caller that waits on it (poll, epoll) and calls Service() when it is
+  // readable, as a phone's network stack wakes an app, instead of spinning.
+  int SocketHandle() const;
 
   void JoinLobby(const TypedLobby& lobby = {});
   void ListRooms(const TypedLobby& lobby = {});
