@@ -209,8 +209,14 @@ void SetUp(BenchClient& c, int index) {
   };
 }
 
+// How a client thread waits. Socket: blocked in epoll until one of its
+// sockets is readable, woken by every datagram while idle. Tick: the same
+// epoll set looked at every millisecond, so datagrams that arrive together
+// cost one wake-up, as a phone's network interface coalesces interrupts.
+enum class Wake { Socket, Tick };
+
 void RunWorker(Worker& w, std::uint16_t port, const std::atomic<bool>& stop, std::atomic<int>& threadsIn,
-               const cpu_set_t* cpus) {
+               const cpu_set_t* cpus, Wake wake) {
   if (cpus != nullptr) sched_setaffinity(0, sizeof *cpus, cpus);
   const int epoll = epoll_create1(EPOLL_CLOEXEC);
   std::size_t connectNext = 0;
@@ -227,7 +233,8 @@ void RunWorker(Worker& w, std::uint16_t port, const std::atomic<bool>& stop, std
       epoll_ctl(epoll, EPOLL_CTL_ADD, c.client.SocketHandle(), &e);
       c.client.SendOutgoing();
     }
-    const int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), 1);
+    if (wake == Wake::Tick) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int ready = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), wake == Wake::Tick ? 0 : 1);
     for (int i = 0; i < ready; ++i) w.clients[events[i].data.u64]->client.Service();
     const std::int64_t now = NowMicros();
     bool allIn = connectNext == w.clients.size();
@@ -263,7 +270,7 @@ struct StepResult {
 };
 
 StepResult RunStep(const std::string& serverPath, int serverCpu, int rooms, int threads, double warmupSeconds,
-                   double seconds) {
+                   double seconds, Wake wake) {
   StepResult result;
   result.rooms = rooms;
   std::uint16_t port = 0;
@@ -293,7 +300,7 @@ StepResult RunStep(const std::string& serverPath, int serverCpu, int rooms, int 
   std::atomic<int> threadsIn{0};
   std::vector<std::thread> pool;
   for (auto& wp : workers) {
-    pool.emplace_back([&, w = wp.get()] { RunWorker(*w, port, stop, threadsIn, serverCpu >= 0 ? &clientCpus : nullptr); });
+    pool.emplace_back([&, w = wp.get()] { RunWorker(*w, port, stop, threadsIn, serverCpu >= 0 ? &clientCpus : nullptr, wake); });
   }
 
   const auto joinDeadline = Clock::now() + std::chrono::seconds(60);
@@ -360,12 +367,16 @@ int main(int argc, char** argv) {
   int serverCpu = -1;
   double warmup = 3, seconds = 10;
   std::string serverPath = ROOMS_SERVER_PATH;
+  std::string wakeName = "socket";
   app.add_option("--rooms", roomCounts, "room counts to run, one step each")->delimiter(',')->capture_default_str();
   app.add_option("--threads", threads, "client threads")->check(CLI::Range(1, 64))->capture_default_str();
   app.add_option("--server-cpu", serverCpu, "CPU the server is pinned to (-1: the last one)")->capture_default_str();
   app.add_option("--warmup", warmup, "seconds before measuring")->check(CLI::Range(0.0, 60.0))->capture_default_str();
   app.add_option("--seconds", seconds, "seconds measured per step")->check(CLI::Range(1.0, 120.0))->capture_default_str();
   app.add_option("--server", serverPath, "pickleball-rooms binary")->capture_default_str();
+  app.add_option("--client-wake", wakeName, "socket: a client thread wakes for every datagram; tick: every millisecond")
+      ->check(CLI::IsMember({"socket", "tick"}))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   for (int rooms : roomCounts) {
     if (rooms < 1 || rooms > 1000) {
@@ -380,7 +391,8 @@ int main(int argc, char** argv) {
              "up B/s/cl", "down B/s/cl", "srv cpu", "srv MB", "disc");
   bool allIn = true;
   for (int rooms : roomCounts) {
-    const StepResult r = RunStep(serverPath, serverCpu, rooms, threads, warmup, seconds);
+    const StepResult r =
+        RunStep(serverPath, serverCpu, rooms, threads, warmup, seconds, wakeName == "tick" ? Wake::Tick : Wake::Socket);
     if (!r.measured) {
       fmt::print("{:>6} server did not start\n", rooms);
       allIn = false;

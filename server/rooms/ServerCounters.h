@@ -10,7 +10,7 @@ struct ServerCounters {
   std::uint64_t bytesIn = 0;
   std::uint64_t bytesOut = 0;
   std::uint64_t peersConnected = 0;
-  std::uint64_t peersDropped = 0;  // for malformed, oversized or out-of-protocol traffic
+  std::uint64_t peersDropped = 0;  // by the server: bad traffic, floods, time-outs, refused tickets, full queues
   std::uint64_t refused = 0;       // messages a sender was not allowed to send
   std::uint64_t staleStreams = 0;
   std::uint64_t roomsCreated = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/net/rooms/MessageCodec.h"
 #include "server/rooms/RoomService.h"
+#include "server/rooms/TicketVerifier.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (length > size - start) length = size - start;
     }
     const std::span<const std::uint8_t> packet(data + start, length);
+    // Any bytes as a room ticket: read without a fault, and never taken.
+    const std::string_view asTicket(reinterpret_cast<const char*>(packet.data()), packet.size());
+    if (TicketVerifier("fuzz-secret").Verify(asTicket, "1", 0) == TicketVerifier::Result::Valid) __builtin_trap();
     // The relay's in-place check must accept exactly what the full decoder accepts.
     if (ReadStreamInPlace(packet).has_value() != Decode<StreamMsg>(packet).has_value()) __builtin_trap();
     service.OnPacket(peer, packet, now);
