@@ -12,11 +12,12 @@ namespace pickleball::rooms {
 namespace {
 
 constexpr std::string_view kPrefix = "v1.";
-constexpr std::size_t kMaxDigits = 18;  // fits an int64 without overflow
+constexpr std::size_t kMaxUserIdDigits = 20;  // any 64-bit id
+constexpr std::size_t kMaxExpiryDigits = 18;  // read into an int64 without overflow
 constexpr std::size_t kSignatureHexLength = 64;
 
-bool IsDecimal(std::string_view text) {
-  return !text.empty() && text.size() <= kMaxDigits &&
+bool IsDecimal(std::string_view text, std::size_t maxDigits) {
+  return !text.empty() && text.size() <= maxDigits &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -44,7 +45,8 @@ TicketVerifier::Result TicketVerifier::Verify(std::string_view ticket, std::stri
   const std::string_view uid = ticket.substr(kPrefix.size(), uidEnd - kPrefix.size());
   const std::string_view exp = ticket.substr(uidEnd + 1, expEnd - uidEnd - 1);
   const std::string_view signature = ticket.substr(expEnd + 1);
-  if (!IsDecimal(uid) || !IsDecimal(exp) || signature.size() != kSignatureHexLength || !IsLowerHex(signature)) {
+  if (!IsDecimal(uid, kMaxUserIdDigits) || !IsDecimal(exp, kMaxExpiryDigits) ||
+      signature.size() != kSignatureHexLength || !IsLowerHex(signature)) {
     return Result::Malformed;
   }
 

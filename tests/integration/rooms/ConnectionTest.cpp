@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -77,13 +78,35 @@ TEST(Connection, EveryConnectionOverALimitIsToldWhyAndTheOperatorStillGetsIn) {
     EXPECT_TRUE(p->Connected() && !p->Disconnected());
   }
 
-  // Each further client, from addresses of its own, gets a clean "server full".
-  std::vector<std::unique_ptr<RawPeer>> over;
-  for (int i = 0; i < 12; ++i) over.push_back(std::make_unique<RawPeer>(server.Port(), ("127.0.1." + std::to_string(i + 1)).c_str()));
-  for (auto& p : over) {
-    p->Pump(20);
-    EXPECT_TRUE(p->Disconnected());
-    EXPECT_EQ(static_cast<DisconnectReason>(p->DisconnectData()), DisconnectReason::ServerFull);
+  // Further clients, all at once and from addresses of their own, each get a clean "server full".
+  struct Attempt {
+    ENetHost* host = nullptr;
+    std::optional<DisconnectReason> refusal;
+  };
+  std::vector<Attempt> over(12);
+  for (std::size_t i = 0; i < over.size(); ++i) {
+    ENetAddress local{}, target{};
+    enet_address_set_host_ip(&local, ("127.0.1." + std::to_string(i + 1)).c_str());
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = server.Port();
+    over[i].host = enet_host_create(&local, 1, kChannelCount, 0, 0);
+    ASSERT_NE(over[i].host, nullptr);
+    enet_host_connect(over[i].host, &target, kChannelCount, 0);
+  }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(1000);
+  auto answered = [&] { return std::all_of(over.begin(), over.end(), [](const Attempt& a) { return a.refusal.has_value(); }); };
+  while (!answered() && Clock::now() < deadline) {
+    for (Attempt& a : over) {
+      ENetEvent e;
+      while (enet_host_service(a.host, &e, 0) > 0) {
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT) a.refusal = static_cast<DisconnectReason>(e.data);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (Attempt& a : over) {
+    EXPECT_EQ(a.refusal, DisconnectReason::ServerFull);
+    enet_host_destroy(a.host);
   }
   const std::string stats = server.QueryStats();
   EXPECT_EQ(StatsField(stats, "peers"), 4) << stats;
