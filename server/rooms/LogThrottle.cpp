@@ -6,6 +6,19 @@ namespace pickleball::rooms {
 
 using engine::rooms::LogLevel;
 
+namespace {
+
+// Outside text (user ids, method names) in a line must not start a line of its own.
+std::string Printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return out;
+}
+
+}  // namespace
+
 LogThrottle::LogThrottle(engine::rooms::LogSink sink, std::int64_t windowMs, std::size_t linesPerWindow)
     : sink_(std::move(sink)), windowMs_(windowMs), linesPerWindow_(linesPerWindow) {}
 
@@ -27,7 +40,7 @@ void LogThrottle::Write(LogLevel level, const std::string& kindName, const std::
   kind.level = level;
   if (kind.written < linesPerWindow_) {
     ++kind.written;
-    sink_(level, text);
+    sink_(level, Printable(text));
     return;
   }
   ++kind.heldBack;

@@ -11,6 +11,7 @@ namespace pickleball::rooms {
 // Keeps lines that outside traffic can cause (refusals, drops) from flooding
 // the log: each kind writes at most `linesPerWindow` lines per window, counts
 // the ones it holds back and reports that count once the window is over.
+// Control characters in a line are written as '?'.
 class LogThrottle {
  public:
   LogThrottle(engine::rooms::LogSink sink, std::int64_t windowMs = 1000, std::size_t linesPerWindow = 5);

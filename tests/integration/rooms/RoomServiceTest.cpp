@@ -129,5 +129,15 @@ TEST_F(Service, RefusalsWriteAFewLinesAndCountTheRest) {
       << lines.back();
 }
 
+TEST_F(Service, OutsideTextCannotForgeALogLine) {
+  Greet(1, "a");
+  Create(1, "r1", {});
+  lines.clear();
+  service.OnPacket(1, Encode(InstantiateMsg{9 * kViewsPerActor + 1, "Ball\n2026-01-01T00:00:00Z info forged", {}, {}, false}),
+                   now);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace pickleball::rooms
