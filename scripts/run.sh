@@ -17,18 +17,26 @@ trap cleanup EXIT
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# A fresh secret each start for the room tickets the backend signs and the
+# room service checks. It reaches the two only through their environment,
+# and is never printed or written to a file.
+rooms_ticket_secret="$(od -An -N32 -tx1 /dev/urandom | tr -d ' \n')"
+
 if port_in_use "$backend_port"; then
   echo "run: something already listens on port $backend_port; using it as the backend"
+  echo "run: that backend does not share this start's room ticket secret; its tickets will be refused"
 else
-  node server/backend/src/main.js --port "$backend_port" --data-dir "$service_dir/backend" --quiet \
+  PICKLEBALL_ROOMS_TICKET_SECRET="$rooms_ticket_secret" \
+    node server/backend/src/main.js --port "$backend_port" --data-dir "$service_dir/backend" --quiet \
     >"$service_dir/backend.log" 2>&1 &
   pids+=("$!")
 fi
 
 rooms=build/ci/app/rooms/pickleball-rooms
 if [ -x "$rooms" ]; then
-  "$rooms" >"$service_dir/rooms.log" 2>&1 &
+  PICKLEBALL_ROOMS_TICKET_SECRET="$rooms_ticket_secret" "$rooms" >"$service_dir/rooms.log" 2>&1 &
   pids+=("$!")
 fi
 
+unset rooms_ticket_secret
 build/ci/app/pickleball/pickleball "$@"

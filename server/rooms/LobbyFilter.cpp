@@ -153,6 +153,14 @@ std::optional<LobbyFilter> LobbyFilter::Parse(std::string_view text) {
   }
 }
 
+std::vector<std::pair<std::string, Value>> LobbyFilter::EqualityTerms() const {
+  std::vector<std::pair<std::string, Value>> terms;
+  for (const Term& term : terms_) {
+    if (term.op == Op::Eq) terms.emplace_back(term.key, term.literal);
+  }
+  return terms;
+}
+
 bool LobbyFilter::Matches(const Properties& props) const {
   for (const Term& term : terms_) {
     if (term.op == Op::Any) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/net/rooms/Value.h"
@@ -18,6 +19,9 @@ class LobbyFilter {
   static std::optional<LobbyFilter> Parse(std::string_view text);
 
   bool Matches(const engine::rooms::Properties& lobbyProperties) const;
+  // The `Key = literal` terms, which a room must satisfy to match; the
+  // matchmaking index narrows its search by them.
+  std::vector<std::pair<std::string, engine::rooms::Value>> EqualityTerms() const;
 
  private:
   enum class Op { Any, Eq, Ne, Lt, Le, Gt, Ge };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/net/rooms/MessageCodec.h"
 #include "server/rooms/LobbyFilter.h"
@@ -30,8 +31,19 @@ std::size_t EncodedSize(const Properties& props) {
 
 }  // namespace
 
-RoomService::RoomService(Transport& transport, ServerLimits limits, LogSink log)
-    : transport_(transport), limits_(limits), log_(log ? std::move(log) : StderrLogSink()), random_(std::random_device{}()) {}
+RoomService::RoomService(Transport& transport, ServerLimits limits, LogSink log,
+                         std::shared_ptr<const TicketVerifier> verifier)
+    : transport_(transport),
+      limits_(limits),
+      log_(log ? std::move(log) : StderrLogSink()),
+      random_(std::random_device{}()),
+      verifier_(std::move(verifier)),
+      unixSeconds_([] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+      }),
+      directory_(limits.maxPacketBytes),
+      throttle_(log_) {}
 
 template <class Msg>
 void RoomService::SendTo(PeerId peer, const Msg& message, bool reliable) {
@@ -61,7 +73,9 @@ void RoomService::SendToAll(const std::vector<PeerId>& peers, const Msg& message
 
 bool RoomService::OnConnect(PeerId id, std::int64_t nowMs) {
   if (peers_.size() >= limits_.maxPeers) {
-    Log(LogLevel::Warning, fmt::format("peer {} refused: {} peers connected", id, peers_.size()));
+    ++counters_.connectionsRefused;
+    LogThrottled(LogLevel::Warning, "server full",
+                 fmt::format("peer {} refused: {} peers connected", id, peers_.size()), nowMs);
     return false;
   }
   Peer peer;
@@ -80,8 +94,15 @@ void RoomService::OnDisconnect(PeerId id, std::int64_t nowMs) {
   peers_.erase(id);
 }
 
+void RoomService::Disconnect(PeerId id, DisconnectReason reason, std::int64_t nowMs) {
+  if (peers_.count(id) == 0) return;
+  if (reason == DisconnectReason::SendQueueFull) ++counters_.slowPeersDropped;
+  DropPeer(id, reason, nowMs);
+}
+
 void RoomService::DropPeer(PeerId id, DisconnectReason reason, std::int64_t nowMs) {
-  Log(LogLevel::Warning, fmt::format("dropping peer {}: {}", id, DescribeDisconnectReason(reason)));
+  LogThrottled(LogLevel::Warning, "dropped peer",
+               fmt::format("dropping peer {}: {}", id, DescribeDisconnectReason(reason)), nowMs);
   ++counters_.peersDropped;
   OnDisconnect(id, nowMs);
   transport_.Drop(id, reason);
@@ -91,6 +112,7 @@ void RoomService::OnPacket(PeerId id, std::span<const std::uint8_t> bytes, std::
   const auto it = peers_.find(id);
   if (it == peers_.end()) return;
   Peer& peer = it->second;
+  nowMs_ = nowMs;
   ++counters_.messagesIn;
   counters_.bytesIn += bytes.size();
 
@@ -123,7 +145,7 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
       if (peer.greeted || m->userId.size() > limits_.maxUserIdLength) {
         return DropPeer(id, DisconnectReason::OutOfProtocol, nowMs);
       }
-      return OnHello(peer, *m);
+      return OnHello(peer, *m, nowMs);
     }
     case MessageType::JoinLobby: {
       ROOMS_DECODE(JoinLobbyMsg, m);
@@ -201,7 +223,21 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
 #undef ROOMS_DECODE
 }
 
-void RoomService::OnHello(Peer& peer, const HelloMsg& m) {
+void RoomService::OnHello(Peer& peer, const HelloMsg& m, std::int64_t nowMs) {
+  if (verifier_) {
+    const TicketVerifier::Result result = m.userId.empty()
+                                              ? TicketVerifier::Result::Malformed
+                                              : verifier_->Verify(m.ticket, m.userId, unixSeconds_());
+    if (result != TicketVerifier::Result::Valid) {
+      // The ticket itself is never written out: it would let a reader of the log replay it.
+      ++counters_.unverified;
+      LogThrottled(LogLevel::Warning, "unverified",
+                   fmt::format("peer {} claiming user id '{}' refused: {}", peer.id,
+                               m.userId.substr(0, limits_.maxUserIdLength), TicketVerifier::Describe(result)),
+                   nowMs);
+      return DropPeer(peer.id, DisconnectReason::Unverified, nowMs);
+    }
+  }
   peer.greeted = true;
   peer.userId = m.userId;
   if (peer.userId.empty()) {
@@ -219,18 +255,8 @@ void RoomService::OnJoinLobby(Peer& peer, const JoinLobbyMsg& m) {
 }
 
 void RoomService::SendRoomList(Peer& peer, const TypedLobby& lobby) {
-  RoomListMsg list{lobby, {}};
-  for (const auto& [name, room] : rooms_) {
-    if (room->Lobby() == lobby && room->IsVisible() && room->ActiveCount() > 0) list.rooms.push_back(room->ListEntry());
-    if (list.rooms.size() == kMaxListEntries) break;
-  }
-  // A list that does not fit one packet is cut to what fits.
-  std::vector<std::uint8_t> bytes = Encode(list);
-  while (bytes.size() > limits_.maxPacketBytes && !list.rooms.empty()) {
-    list.rooms.resize(list.rooms.size() / 2);
-    bytes = Encode(list);
-  }
-  SendBytes(peer.id, bytes, true);
+  // A copy of the lobby's packet, which is put together again only after a change.
+  SendBytes(peer.id, directory_.RefreshedListPacket(lobby), true);
 }
 
 TypedLobby RoomService::ChooseLobby(const Peer& peer, bool useCurrent, const TypedLobby& given) const {
@@ -266,8 +292,10 @@ void RoomService::Fail(const Peer& peer, Operation op, ReturnCode code) {
 
 void RoomService::Refuse(const Peer& peer, const std::string& what) {
   ++counters_.refused;
-  Log(LogLevel::Warning, fmt::format("refused from peer {} (actor {} in {}): {}", peer.id, peer.actor,
-                                     peer.roomName.empty() ? "no room" : peer.roomName, what));
+  LogThrottled(LogLevel::Warning, "refused message",
+               fmt::format("refused from peer {} (actor {} in {}): {}", peer.id, peer.actor,
+                           peer.roomName.empty() ? "no room" : peer.roomName, what),
+               nowMs_);
 }
 
 void RoomService::CreateAndJoin(Peer& peer, const std::string& requestedName, const RoomOptions& options,
@@ -302,6 +330,7 @@ std::optional<ReturnCode> RoomService::CheckJoinable(const Peer& peer, const Ser
 void RoomService::JoinExisting(Peer& peer, ServerRoom& room, bool created) {
   const std::vector<PeerId> others = room.ActivePeers();
   ServerRoom::Member& member = room.AddMember(peer.id, peer.userId);
+  Relisted(room);
   peer.roomName = room.Name();
   peer.room = &room;
   peer.actor = member.actor;
@@ -339,6 +368,7 @@ void RoomService::OnRejoinRoom(Peer& peer, const RejoinRoomMsg& m) {
   const std::vector<PeerId> others = room.ActivePeers();
   member->peer = peer.id;
   member->rejoinToken = NewRejoinToken();
+  Relisted(room);
   peer.roomName = room.Name();
   peer.room = &room;
   peer.actor = member->actor;
@@ -377,10 +407,11 @@ void RoomService::OnJoinRandomRoom(Peer& peer, const JoinRandomRoomMsg& m) {
   if (!filter) return Fail(peer, Operation::JoinRandomRoom, ReturnCode::InvalidFilter);
   const TypedLobby lobby = ChooseLobby(peer, m.useCurrentLobby, m.lobby);
 
+  std::vector<RoomDirectory::Equality> equalities(m.expectedCustomProperties.begin(), m.expectedCustomProperties.end());
+  for (const auto& term : filter->EqualityTerms()) equalities.push_back(term);
   std::vector<ServerRoom*> candidates;
-  for (auto& [name, room] : rooms_) {
-    if (!(room->Lobby() == lobby) || !room->IsVisible() || CheckJoinable(peer, *room)) continue;
-    if (room->ActiveCount() == 0) continue;
+  for (ServerRoom* room : directory_.Candidates(lobby, equalities)) {
+    if (CheckJoinable(peer, *room)) continue;
     if (m.expectedMaxPlayers != 0 && room->MaxPlayers() != m.expectedMaxPlayers) continue;
     const Properties listed = room->LobbyProperties();
     const bool expectedMatch = std::all_of(m.expectedCustomProperties.begin(), m.expectedCustomProperties.end(),
@@ -389,7 +420,7 @@ void RoomService::OnJoinRandomRoom(Peer& peer, const JoinRandomRoomMsg& m) {
                                              return found != listed.end() && found->second == kv.second;
                                            });
     if (!expectedMatch || !filter->Matches(listed)) continue;
-    candidates.push_back(room.get());
+    candidates.push_back(room);
   }
 
   ServerRoom* chosen = nullptr;
@@ -430,6 +461,7 @@ void RoomService::OnSetRoomProperties(Peer& peer, const SetRoomPropertiesMsg& m)
   }
   if (!PropertiesFit(next)) return Fail(peer, Operation::SetRoomProperties, ReturnCode::LimitReached);
   room->MutableCustomProperties() = std::move(next);
+  Relisted(*room);
   SendToAll(room->ActivePeers(), RoomPropertiesChangedMsg{m.properties, peer.actor});
 }
 
@@ -530,6 +562,7 @@ void RoomService::Leave(Peer& peer, bool becomeInactive, std::int64_t nowMs, boo
   if (becomeInactive && room->PlayerTtlMs() > 0) {
     member->peer.reset();
     member->inactiveSinceMs = nowMs;
+    Relisted(*room);
     if (room->ElectMaster()) SendToAll(room->ActivePeers(), MasterChangedMsg{room->MasterActor()});
     SendToAll(room->ActivePeers(), PlayerLeftMsg{actor, true});
   } else {
@@ -544,6 +577,7 @@ void RoomService::RemoveActor(ServerRoom& room, std::int32_t actor) {
     if (o.ownerActor == actor) owned.push_back(o.viewId);
   }
   room.RemoveMember(actor);
+  Relisted(room);
   const std::vector<PeerId> remaining = room.ActivePeers();
   for (std::uint32_t viewId : owned) {
     room.RemoveObject(viewId);
@@ -557,10 +591,14 @@ void RoomService::DeleteIfAbandoned(const std::string& roomName) {
   const auto it = rooms_.find(roomName);
   if (it == rooms_.end() || it->second->Occupancy() > 0) return;
   Log(LogLevel::Debug, fmt::format("room {} closed", roomName));
+  directory_.Remove(*it->second);
   rooms_.erase(it);
 }
 
 void RoomService::Tick(std::int64_t nowMs) {
+  nowMs_ = nowMs;
+  throttle_.Flush(nowMs);
+  counters_.logLinesHeldBack = throttle_.HeldBack();
   std::vector<PeerId> silent;
   for (const auto& [id, peer] : peers_) {
     if (!peer.greeted && nowMs - peer.connectedAtMs >= static_cast<std::int64_t>(limits_.helloTimeoutMs)) {
@@ -584,10 +622,14 @@ void RoomService::Tick(std::int64_t nowMs) {
 }
 
 std::string RoomService::StatsJson() const {
+  const ServerCounters& c = counters_;
   return fmt::format(
-      R"({{"rooms":{},"peers":{},"messagesIn":{},"messagesOut":{},"bytesIn":{},"bytesOut":{},"peersDropped":{},"refused":{},"staleStreams":{},"roomsCreated":{}}})",
-      rooms_.size(), peers_.size(), counters_.messagesIn, counters_.messagesOut, counters_.bytesIn, counters_.bytesOut,
-      counters_.peersDropped, counters_.refused, counters_.staleStreams, counters_.roomsCreated);
+      R"({{"rooms":{},"peers":{},"messagesIn":{},"messagesOut":{},"bytesIn":{},"bytesOut":{},"peersDropped":{},)"
+      R"("refused":{},"staleStreams":{},"roomsCreated":{},"unverified":{},"slowPeersDropped":{},)"
+      R"("connectionsRefused":{},"halfOpenRefused":{},"halfOpenExpired":{},"logLinesHeldBack":{}}})",
+      rooms_.size(), peers_.size(), c.messagesIn, c.messagesOut, c.bytesIn, c.bytesOut, c.peersDropped, c.refused,
+      c.staleStreams, c.roomsCreated, c.unverified, c.slowPeersDropped, c.connectionsRefused, c.halfOpenRefused,
+      c.halfOpenExpired, throttle_.HeldBack());
 }
 
 }  // namespace pickleball::rooms

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,9 +12,12 @@
 
 #include "engine/net/rooms/LogSink.h"
 #include "engine/net/rooms/Messages.h"
+#include "server/rooms/LogThrottle.h"
+#include "server/rooms/RoomDirectory.h"
 #include "server/rooms/ServerCounters.h"
 #include "server/rooms/ServerLimits.h"
 #include "server/rooms/ServerRoom.h"
+#include "server/rooms/TicketVerifier.h"
 #include "server/rooms/Transport.h"
 
 namespace pickleball::rooms {
@@ -22,18 +26,34 @@ namespace pickleball::rooms {
 // It never trusts a sender: every message is decoded with its length checked
 // and every action is checked against the sender's place in its room. It is
 // single-threaded and knows nothing of sockets (see Transport).
+//
+// With a ticket verifier a client is welcomed only under the user id its
+// room ticket names; without one (a LAN game with no backend) every client is
+// taken for the user id it claims.
 class RoomService {
  public:
-  RoomService(Transport& transport, ServerLimits limits, engine::rooms::LogSink log);
+  RoomService(Transport& transport, ServerLimits limits, engine::rooms::LogSink log,
+              std::shared_ptr<const TicketVerifier> verifier = nullptr);
+
+  // Where tickets' expiry is compared; the system clock unless a test sets one.
+  void SetUnixClock(std::function<std::int64_t()> unixSeconds) { unixSeconds_ = std::move(unixSeconds); }
 
   // False when the server is full; the caller then refuses the connection.
   bool OnConnect(PeerId peer, std::int64_t nowMs);
   void OnPacket(PeerId peer, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
   void OnDisconnect(PeerId peer, std::int64_t nowMs);
+  // Ends a peer's connection for a reason found outside the logic (a send queue over its limit).
+  void Disconnect(PeerId peer, engine::rooms::DisconnectReason reason, std::int64_t nowMs);
   // Expires players who left as inactive; call a few times a second.
   void Tick(std::int64_t nowMs);
 
   const ServerCounters& Counters() const { return counters_; }
+  // For the transport's own counts, which the stats report alongside.
+  ServerCounters& MutableCounters() { return counters_; }
+  // Lines that outside traffic causes go through here (see LogThrottle).
+  void LogThrottled(engine::rooms::LogLevel level, const std::string& kind, const std::string& text, std::int64_t nowMs) {
+    throttle_.Write(level, kind, text, nowMs);
+  }
   std::size_t RoomCount() const { return rooms_.size(); }
   std::size_t PeerCount() const { return peers_.size(); }
   std::string StatsJson() const;
@@ -55,7 +75,7 @@ class RoomService {
   void Handle(Peer& peer, engine::rooms::MessageType type, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
   void DropPeer(PeerId peer, engine::rooms::DisconnectReason reason, std::int64_t nowMs);
 
-  void OnHello(Peer& peer, const engine::rooms::HelloMsg& m);
+  void OnHello(Peer& peer, const engine::rooms::HelloMsg& m, std::int64_t nowMs);
   void OnJoinLobby(Peer& peer, const engine::rooms::JoinLobbyMsg& m);
   void OnCreateRoom(Peer& peer, const engine::rooms::CreateRoomMsg& m);
   void OnJoinRoom(Peer& peer, const engine::rooms::JoinRoomMsg& m);
@@ -82,6 +102,7 @@ class RoomService {
   void DeleteIfAbandoned(const std::string& roomName);
   void Fail(const Peer& peer, engine::rooms::Operation op, engine::rooms::ReturnCode code);
   void Refuse(const Peer& peer, const std::string& what);
+  void Relisted(ServerRoom& room) { directory_.Update(room); }
 
   ServerRoom* RoomOf(const Peer& peer);
   engine::rooms::TypedLobby ChooseLobby(const Peer& peer, bool useCurrent, const engine::rooms::TypedLobby& given) const;
@@ -107,6 +128,11 @@ class RoomService {
   std::mt19937_64 random_;
   ServerCounters counters_;
   std::vector<PeerId> scratchPeers_;
+  std::shared_ptr<const TicketVerifier> verifier_;
+  std::function<std::int64_t()> unixSeconds_;
+  RoomDirectory directory_;
+  LogThrottle throttle_;
+  std::int64_t nowMs_ = 0;  // of the message being handled, for the lines it causes
 };
 
 }  // namespace pickleball::rooms

@@ -66,8 +66,9 @@ struct RoomListEntry {
 
 struct HelloMsg {
   static constexpr MessageType kType = MessageType::Hello;
-  std::string userId;  // empty: the server makes one up
-  template <class A> void Visit(A& a) { a(userId); }
+  std::string userId;  // empty: the server makes one up (only where it takes unverified users)
+  std::string ticket;  // the backend's room ticket for userId; empty where the server takes unverified users
+  template <class A> void Visit(A& a) { a(userId), a(ticket); }
 };
 
 struct JoinLobbyMsg {

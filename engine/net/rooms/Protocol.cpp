@@ -33,6 +33,9 @@ std::string_view DescribeDisconnectReason(DisconnectReason reason) {
     case DisconnectReason::TooManyMessages: return "too many messages";
     case DisconnectReason::ServerShutdown: return "server shut down";
     case DisconnectReason::Timeout: return "timed out";
+    case DisconnectReason::Unverified: return "user id not verified by a valid room ticket";
+    case DisconnectReason::SendQueueFull: return "too much data waiting to be sent to it";
+    case DisconnectReason::TooManyFromAddress: return "too many connections from its address";
   }
   return "unknown reason";
 }

@@ -5,7 +5,7 @@
 
 namespace engine::rooms {
 
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 inline constexpr std::uint16_t kDefaultPort = 5056;
 
 // ENet channels: operations, events and remote calls go reliable and ordered;
@@ -96,6 +96,9 @@ enum class DisconnectReason : std::uint32_t {
   TooManyMessages = 7,
   ServerShutdown = 8,
   Timeout = 9,
+  Unverified = 10,          // no valid room ticket for the user id claimed
+  SendQueueFull = 11,       // did not take in what the server sent it fast enough
+  TooManyFromAddress = 12,  // the address already holds as many connections as it may
 };
 
 std::string_view DescribeDisconnectReason(DisconnectReason reason);

@@ -1,6 +1,7 @@
 #include "engine/net/rooms/RoomClient.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <fmt/format.h>
 
 #include "engine/net/rooms/EnetLibrary.h"
@@ -24,6 +25,8 @@ RoomClient::~RoomClient() {
   if (host_ != nullptr) enet_host_destroy(host_);
 }
 
+int RoomClient::SocketHandle() const { return host_ ? static_cast<int>(host_->socket) : -1; }
+
 std::uint64_t RoomClient::BytesSent() const { return host_ ? host_->totalSentData : 0; }
 
 std::uint64_t RoomClient::BytesReceived() const { return host_ ? host_->totalReceivedData : 0; }
@@ -33,7 +36,8 @@ void RoomClient::SetSerializationRate(int perSecond) {
   serializeInterval_ = std::chrono::microseconds(1'000'000 / perSecond);
 }
 
-bool RoomClient::Connect(const std::string& host, std::uint16_t port, const std::string& userId) {
+bool RoomClient::Connect(const std::string& host, std::uint16_t port, const std::string& userId,
+                         const std::string& ticket) {
   if (state_ != State::Disconnected) {
     Log(LogLevel::Warning, "connect ignored: already connected or connecting");
     return false;
@@ -58,7 +62,11 @@ bool RoomClient::Connect(const std::string& host, std::uint16_t port, const std:
     Log(LogLevel::Error, "no free connection slot");
     return false;
   }
+  // ENet gives a peer up once a packet has gone unacknowledged for the
+  // maximum; the minimum equal to it keeps it from giving up sooner.
+  enet_peer_timeout(peer_, 0, peerTimeoutMs_, peerTimeoutMs_);
   requestedUserId_ = userId;
+  ticket_ = ticket;
   state_ = State::Connecting;
   Log(LogLevel::Info, fmt::format("connecting to {}:{}", host, port));
   return true;
@@ -85,7 +93,7 @@ void RoomClient::Pump() {
   while (host_ != nullptr && enet_host_service(host_, &event, 0) > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: {
-        HelloMsg hello{requestedUserId_};
+        HelloMsg hello{requestedUserId_, ticket_};
         const std::vector<std::uint8_t> bytes = Encode(hello);
         enet_peer_send(peer_, kReliableChannel,
                        enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
@@ -101,6 +109,15 @@ void RoomClient::Pump() {
         break;
       case ENET_EVENT_TYPE_NONE: break;
     }
+  }
+  // ENet's own time-out only looks when a resend is due, and resends back
+  // off, so it would report a lost service well after the time-out; the
+  // silence is measured here instead. The server pings twice a second when idle.
+  if (peer_ != nullptr && state_ != State::Connecting && state_ != State::Disconnected &&
+      ENET_TIME_DIFFERENCE(host_->serviceTime, peer_->lastReceiveTime) >= peerTimeoutMs_) {
+    enet_peer_reset(peer_);
+    peer_ = nullptr;
+    incoming_.push_back(Incoming{{}, true, DisconnectReason::Timeout});
   }
 }
 
@@ -130,7 +147,9 @@ void RoomClient::Dispatch(const Incoming& in) {
 
 void RoomClient::HandleDisconnected(DisconnectReason reason) {
   const bool wasConnected = state_ != State::Disconnected;
-  if (state_ == State::Connecting && reason == DisconnectReason::None) reason = DisconnectReason::Timeout;
+  // ENet reports a connection it gave up on, or a server that never
+  // answered, without a reason: the service is lost.
+  if (state_ != State::Disconnecting && reason == DisconnectReason::None) reason = DisconnectReason::Timeout;
   peer_ = nullptr;
   DropRoom();
   inLobby_ = false;

@@ -50,14 +50,33 @@ class RoomClient {
   void SetInstantiateHandler(std::function<void(NetworkView&)> handler) { onInstantiate_ = std::move(handler); }
   void SetSerializationRate(int perSecond);
   void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+  // How long the service may stay silent before the connection counts as
+  // lost (onDisconnected with DisconnectReason::Timeout); applies from the
+  // next Connect. The server gives a silent client up after its own
+  // --peer-timeout-ms, 10 s by default, like this.
+  void SetPeerTimeoutMs(std::uint32_t ms) { peerTimeoutMs_ = ms < 1000 ? 1000 : ms; }
   bool IsMessageQueueRunning() const { return queueRunning_; }
 
   // Starts connecting; onConnectedToMaster or onDisconnected follows.
-  bool Connect(const std::string& host, std::uint16_t port, const std::string& userId);
+  //
+  // Where the room service verifies players (the default wherever it has a
+  // ticket secret), `userId` is welcomed only with the room ticket the
+  // backend issued for it: the game asks the backend's `GET rooms-ticket`
+  // (with its bearer token) just before connecting and passes the answer's
+  // "ticket" as `ticket` and its "user_id" as `userId`. A ticket lives a few
+  // minutes, so a reconnection asks for a fresh one. A missing, forged,
+  // expired or other player's ticket ends in onDisconnected with
+  // DisconnectReason::Unverified. A server started with
+  // --allow-unverified-users ignores the ticket and takes userId as given.
+  bool Connect(const std::string& host, std::uint16_t port, const std::string& userId, const std::string& ticket = {});
   void Disconnect();
 
   void Service();
   void SendOutgoing();
+  // The UDP socket under the connection (-1 before the first Connect), for
+  // a caller that waits on it (poll, epoll) and calls Service() when it is
+  // readable, as a phone's network stack wakes an app, instead of spinning.
+  int SocketHandle() const;
 
   void JoinLobby(const TypedLobby& lobby = {});
   void ListRooms(const TypedLobby& lobby = {});
@@ -133,6 +152,8 @@ class RoomClient {
   bool queueRunning_ = true;
   std::string userId_;
   std::string requestedUserId_;
+  std::string ticket_;
+  std::uint32_t peerTimeoutMs_ = 10000;
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;

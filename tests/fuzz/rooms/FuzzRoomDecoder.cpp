@@ -8,6 +8,7 @@
 
 #include "engine/net/rooms/MessageCodec.h"
 #include "server/rooms/RoomService.h"
+#include "server/rooms/TicketVerifier.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoomService service(transport, limits, [](LogLevel, std::string_view) {});
   std::int64_t now = 0;
   for (PeerId p = 1; p <= 3; ++p) service.OnConnect(p, now);
-  service.OnPacket(1, Encode(HelloMsg{"host"}), now);
+  service.OnPacket(1, Encode(HelloMsg{"host", ""}), now);
   service.OnPacket(1, Encode(JoinOrCreateRoomMsg{"court", RoomOptions{}, TypedLobby{}, true}), now);
   service.OnPacket(1, Encode(InstantiateMsg{65537, "Ball", {}, {}, true}), now);
-  service.OnPacket(2, Encode(HelloMsg{"guest"}), now);
+  service.OnPacket(2, Encode(HelloMsg{"guest", ""}), now);
 
   // Input: [peer][length lo][length hi][bytes...] repeated; a short tail is one packet.
   std::size_t pos = 0;
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (length > size - start) length = size - start;
     }
     const std::span<const std::uint8_t> packet(data + start, length);
+    // Any bytes as a room ticket: read without a fault, and never taken.
+    const std::string_view asTicket(reinterpret_cast<const char*>(packet.data()), packet.size());
+    if (TicketVerifier("fuzz-secret").Verify(asTicket, "1", 0) == TicketVerifier::Result::Valid) __builtin_trap();
     // The relay's in-place check must accept exactly what the full decoder accepts.
     if (ReadStreamInPlace(packet).has_value() != Decode<StreamMsg>(packet).has_value()) __builtin_trap();
     service.OnPacket(peer, packet, now);

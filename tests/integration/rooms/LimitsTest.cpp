@@ -8,7 +8,7 @@ namespace rooms_test {
 namespace {
 
 TEST(Limits, ASmallServerRefusesWhatItsSettingsDoNotAllow) {
-  RoomServerProcess server({"--max-peers", "3", "--max-rooms", "1", "--max-property-bytes", "300",
+  RoomServerProcess server({"--allow-unverified-users", "--max-peers", "3", "--max-rooms", "1", "--max-property-bytes", "300",
                             "--max-objects-per-room", "1", "--max-messages-per-second", "40", "--hello-timeout-ms",
                             "1000"});
   ASSERT_TRUE(server.Started());
@@ -53,7 +53,7 @@ TEST(Limits, ASmallServerRefusesWhatItsSettingsDoNotAllow) {
   ASSERT_TRUE(third.Connected());
 
   // A flood costs the flooder its connection, nobody else's.
-  third.Send(HelloMsg{"flood"});
+  third.Send(HelloMsg{"flood", ""});
   ASSERT_TRUE(third.WaitFor(MessageType::Welcome));
   for (int i = 0; i < 60; ++i) third.Send(StatsRequestMsg{});
   third.WaitFor(MessageType::LeftRoom, 1000);

@@ -34,7 +34,7 @@ class Matchmaking : public ::testing::Test {
 
   static std::string RoomOf(const TestClient& c) { return c.client.CurrentRoom() ? c.client.CurrentRoom()->Name() : ""; }
 
-  RoomServerProcess server;
+  RoomServerProcess server{{"--allow-unverified-users"}};
 };
 
 TEST_F(Matchmaking, SinglesRoomsFillInPairsAndAFullRoomIsNotJoined) {

@@ -8,9 +8,11 @@ namespace rooms_test {
 
 using namespace engine::rooms;
 
-RawPeer::RawPeer(std::uint16_t port) {
+RawPeer::RawPeer(std::uint16_t port, const char* fromAddress) {
   EnsureEnetInitialised();
-  host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  ENetAddress local{};
+  if (fromAddress != nullptr) enet_address_set_host_ip(&local, fromAddress);
+  host_ = enet_host_create(fromAddress != nullptr ? &local : nullptr, 1, kChannelCount, 0, 0);
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = port;
@@ -20,8 +22,15 @@ RawPeer::RawPeer(std::uint16_t port) {
 }
 
 RawPeer::~RawPeer() {
+  if (host_ == nullptr) return;
   if (peer_ != nullptr && connected_ && !disconnected_) enet_peer_disconnect_now(peer_, 0);
   enet_host_destroy(host_);
+}
+
+void RawPeer::Vanish() {
+  enet_host_destroy(host_);  // frees the connection without sending anything
+  host_ = nullptr;
+  peer_ = nullptr;
 }
 
 void RawPeer::HandleEvent(const ENetEvent& e) {

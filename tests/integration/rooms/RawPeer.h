@@ -14,7 +14,8 @@ namespace rooms_test {
 // what a well-behaved client never would.
 class RawPeer {
  public:
-  explicit RawPeer(std::uint16_t port);
+  // fromAddress: the loopback address it connects from (127.0.0.1 when null).
+  explicit RawPeer(std::uint16_t port, const char* fromAddress = nullptr);
   ~RawPeer();
 
   bool Connected() const { return connected_; }
@@ -29,6 +30,8 @@ class RawPeer {
   // Services the connection for up to timeoutMs or until a packet of `type` arrives.
   std::optional<std::vector<std::uint8_t>> WaitFor(engine::rooms::MessageType type, int timeoutMs = 3000);
   void Pump(int ms);
+  // Goes away without a word, as a phone that lost its network does.
+  void Vanish();
 
  private:
   void HandleEvent(const ENetEvent& e);

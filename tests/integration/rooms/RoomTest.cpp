@@ -29,7 +29,7 @@ class InRoom : public ::testing::Test {
     return c;
   }
 
-  RoomServerProcess server;
+  RoomServerProcess server{{"--allow-unverified-users"}};
 };
 
 TEST_F(InRoom, PropertyChangesReachEveryMemberIncludingTheSender) {
@@ -165,7 +165,7 @@ TEST_F(InRoom, AnInactivePlayerComesBackAsItselfAndOnlyWithItsToken) {
 
   // Someone else with b's user id but without the token is refused.
   RawPeer raw(server.Port());
-  raw.Send(HelloMsg{"b"});
+  raw.Send(HelloMsg{"b", ""});
   ASSERT_TRUE(raw.WaitFor(MessageType::Welcome));
   raw.Send(RejoinRoomMsg{"ttl-room", "00000000000000000000000000000000"});
   const auto refused = raw.WaitFor(MessageType::OperationFailed);
@@ -220,7 +220,7 @@ TEST_F(InRoom, StreamsArriveInOrderAndStaleRecordsAreDropped) {
 
   // A hand-made owner sends sequence 5, then a stale 3, then 6.
   RawPeer raw(server.Port());
-  raw.Send(HelloMsg{"raw"});
+  raw.Send(HelloMsg{"raw", ""});
   ASSERT_TRUE(raw.WaitFor(MessageType::Welcome));
   raw.Send(JoinRoomMsg{"court"});
   const auto joined = raw.WaitFor(MessageType::JoinedRoom);
@@ -247,7 +247,7 @@ TEST_F(InRoom, AnImpostorCannotStreamCallOrDestroyAsAnotherPlayersObject) {
   ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->client.FindView(victim) != nullptr; }));
 
   RawPeer raw(server.Port());
-  raw.Send(HelloMsg{"impostor"});
+  raw.Send(HelloMsg{"impostor", ""});
   ASSERT_TRUE(raw.WaitFor(MessageType::Welcome));
   raw.Send(JoinRoomMsg{"court"});
   ASSERT_TRUE(raw.WaitFor(MessageType::JoinedRoom));
@@ -302,7 +302,7 @@ TEST_F(InRoom, ABadPacketDropsOnlyItsSender) {
     RawPeer raw(server.Port());
     ASSERT_TRUE(raw.Connected()) << c.what;
     if (c.greet) {
-      raw.Send(HelloMsg{"bad"});
+      raw.Send(HelloMsg{"bad", ""});
       ASSERT_TRUE(raw.WaitFor(MessageType::Welcome)) << c.what;
       raw.Send(JoinRoomMsg{"court"});
       ASSERT_TRUE(raw.WaitFor(MessageType::JoinedRoom)) << c.what;

@@ -2,7 +2,8 @@
 
 namespace rooms_test {
 
-TestClient::TestClient(const std::string& userId, std::uint16_t port) {
+TestClient::TestClient(const std::string& userId, std::uint16_t port, const std::string& ticket,
+                       std::uint32_t peerTimeoutMs) {
   client.SetLogSink([](LogLevel, std::string_view) {});
   RoomCallbacks& cb = client.callbacks;
   cb.onConnectedToMaster = [this] { connected = true; };
@@ -23,7 +24,8 @@ TestClient::TestClient(const std::string& userId, std::uint16_t port) {
     Bind(view);
   });
   client.SetSerializationRate(50);
-  client.Connect("127.0.0.1", port, userId);
+  client.SetPeerTimeoutMs(peerTimeoutMs);
+  client.Connect("127.0.0.1", port, userId, ticket);
 }
 
 void TestClient::Bind(NetworkView& view) {

@@ -25,7 +25,8 @@ struct ReceivedCall {
 // A RoomClient that records what it is told.
 class TestClient {
  public:
-  TestClient(const std::string& userId, std::uint16_t port);
+  TestClient(const std::string& userId, std::uint16_t port, const std::string& ticket = {},
+             std::uint32_t peerTimeoutMs = 10000);
 
   RoomClient client;
   bool connected = false;

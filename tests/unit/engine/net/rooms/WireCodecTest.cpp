@@ -113,7 +113,7 @@ TEST(WireCodec, LyingFieldsAreRejected) {
     cases.push_back({"unknown value kind", p, rpc});
   }
   {
-    auto p = Encode(HelloMsg{"x"});
+    auto p = Encode(HelloMsg{"x", ""});
     cases.push_back({"header of another message", p, rpc});
   }
   for (const Case& c : cases) EXPECT_FALSE(c.decode(c.packet)) << c.what;

@@ -1,0 +1,143 @@
+// The room logic driven directly, with a transport that records what it sends.
+#include "server/rooms/RoomService.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/net/rooms/MessageCodec.h"
+
+namespace pickleball::rooms {
+namespace {
+
+using namespace engine::rooms;
+
+class RecordingTransport : public Transport {
+ public:
+  void Send(PeerId peer, std::span<const std::uint8_t> bytes, bool) override {
+    sent[peer].emplace_back(bytes.begin(), bytes.end());
+  }
+  void Drop(PeerId, DisconnectReason) override {}
+
+  template <class Msg>
+  std::optional<Msg> Last(PeerId peer) const {
+    const auto it = sent.find(peer);
+    if (it == sent.end()) return std::nullopt;
+    for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
+      if (auto decoded = Decode<Msg>(*m)) return decoded;
+    }
+    return std::nullopt;
+  }
+  std::map<PeerId, std::vector<std::vector<std::uint8_t>>> sent;
+};
+
+class Service : public ::testing::Test {
+ protected:
+  Service() : service(transport, Limits(), [this](LogLevel, std::string_view text) { lines.emplace_back(text); }) {}
+
+  static ServerLimits Limits() {
+    ServerLimits limits;
+    limits.maxMessagesPerSecond = 100000;  // a flood from one peer, without costing it its connection
+    return limits;
+  }
+
+  void Greet(PeerId peer, const std::string& userId) {
+    service.OnConnect(peer, now);
+    service.OnPacket(peer, Encode(HelloMsg{userId, ""}), now);
+  }
+  void Create(PeerId peer, const std::string& room, Properties listed) {
+    RoomOptions options;
+    options.maxPlayers = 2;
+    for (const auto& [key, value] : listed) options.propertiesListedInLobby.push_back(key);
+    options.customProperties = std::move(listed);
+    service.OnPacket(peer, Encode(CreateRoomMsg{room, options, TypedLobby{"quick", LobbyType::SqlFilter}, false}), now);
+  }
+  std::vector<RoomListEntry> List(PeerId peer) {
+    service.OnPacket(peer, Encode(ListRoomsMsg{TypedLobby{"quick", LobbyType::SqlFilter}}), now);
+    const auto list = transport.Last<RoomListMsg>(peer);
+    EXPECT_TRUE(list.has_value());
+    return list ? list->rooms : std::vector<RoomListEntry>{};
+  }
+
+  RecordingTransport transport;
+  std::vector<std::string> lines;
+  RoomService service;
+  std::int64_t now = 1000;
+};
+
+TEST_F(Service, TheRoomListFollowsEveryChangeOfItsRooms) {
+  Greet(1, "a"), Greet(2, "b"), Greet(3, "c"), Greet(9, "watcher");
+  Create(1, "r1", {{"GameType", std::int64_t{0}}});
+  Create(2, "r2", {{"GameType", std::int64_t{1}}});
+  std::vector<RoomListEntry> list = List(9);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "r1");
+  EXPECT_EQ(list[1].playerCount, 1);
+
+  service.OnPacket(3, Encode(JoinRoomMsg{"r2"}), now);
+  service.OnPacket(1, Encode(SetRoomPropertiesMsg{{{"GameType", std::int64_t{5}}}}), now);
+  list = List(9);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(AsInt(list[0].lobbyProperties.at("GameType")), 5) << "a listed property changed";
+  EXPECT_EQ(list[1].playerCount, 2) << "a player joined";
+
+  service.OnPacket(1, Encode(LeaveRoomMsg{false}), now);
+  list = List(9);
+  ASSERT_EQ(list.size(), 1u) << "an abandoned room leaves the list";
+  EXPECT_EQ(list[0].name, "r2");
+}
+
+TEST_F(Service, JoinRandomFindsRoomsByTheFiltersEqualitiesAsTheFilterReadsThem) {
+  Greet(1, "a"), Greet(2, "b"), Greet(3, "c"), Greet(4, "d");
+  Create(1, "singles", {{"GameType", std::int64_t{0}}});
+  Create(2, "doubles", {{"GameType", std::int64_t{1}}});
+  auto joinRandom = [&](PeerId peer, const std::string& filter) {
+    JoinRandomRoomMsg m;
+    m.lobby = TypedLobby{"quick", LobbyType::SqlFilter};
+    m.useCurrentLobby = false;
+    m.lobbyFilter = filter;
+    service.OnPacket(peer, Encode(m), now);
+  };
+  joinRandom(3, "GameType = 7");
+  const auto failed = transport.Last<OperationFailedMsg>(3);
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->code, ReturnCode::NoMatchFound);
+  joinRandom(3, "GameType = 1.0");  // a decimal equal to the listed integer
+  const auto joined = transport.Last<JoinedRoomMsg>(3);
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(joined->room.name, "doubles");
+  joinRandom(4, "GameType = 1");
+  const auto full = transport.Last<OperationFailedMsg>(4);
+  ASSERT_TRUE(full.has_value()) << "a full room is no candidate";
+  EXPECT_EQ(full->code, ReturnCode::NoMatchFound);
+}
+
+TEST_F(Service, RefusalsWriteAFewLinesAndCountTheRest) {
+  Greet(1, "a");
+  Create(1, "r1", {});
+  lines.clear();
+  constexpr int kRefused = 1000;
+  for (int i = 0; i < kRefused; ++i) {
+    // A view id in another actor's range, refused every time.
+    service.OnPacket(1, Encode(InstantiateMsg{9 * kViewsPerActor + 1, "Ball", {}, {}, false}), now + i / 4);
+  }
+  EXPECT_LE(lines.size(), 5u);
+  service.Tick(now + 1000);
+  EXPECT_EQ(service.Counters().refused, static_cast<std::uint64_t>(kRefused)) << "the counter misses none";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(std::to_string(kRefused - 5) + " more refused message lines"), std::string::npos)
+      << lines.back();
+}
+
+TEST_F(Service, OutsideTextCannotForgeALogLine) {
+  Greet(1, "a");
+  Create(1, "r1", {});
+  lines.clear();
+  service.OnPacket(1, Encode(InstantiateMsg{9 * kViewsPerActor + 1, "Ball\n2026-01-01T00:00:00Z info forged", {}, {}, false}),
+                   now);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+}
+
+}  // namespace
+}  // namespace pickleball::rooms
