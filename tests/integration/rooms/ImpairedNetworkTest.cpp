@@ -18,7 +18,7 @@ constexpr int kSlowNetworkMs = 20000;  // retransmissions over 120 ms round trip
 // 120 ms round trip, 20 ms of jitter, 3 % loss each way and a few duplicated
 // and held-back datagrams.
 TEST(ImpairedNetwork, EveryReliableCallArrivesInOrderThroughTheProxy) {
-  RoomServerProcess server;
+  RoomServerProcess server({"--allow-unverified-users"});
   ASSERT_TRUE(server.Started()) << "pickleball-rooms did not start";
   netem::ImpairmentProxyProcess proxy(server.Port(), {"--delay-ms", "60", "--jitter-ms", "10", "--loss", "0.03",
                                                "--duplicate", "0.01", "--reorder", "0.02", "--seed", "3"});
