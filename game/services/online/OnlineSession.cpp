@@ -67,13 +67,13 @@ void OnlineSession::AttachToEngine() {
     current.AddPhaseHandler(engine::FramePhase::NetworkSend, [this] { client_.SendOutgoing(); });
 }
 
-bool OnlineSession::Connect(const std::string& userId) {
+bool OnlineSession::Connect(const std::string& userId, const std::string& ticket) {
     AttachToEngine();
     if (client_.GetState() != engine::rooms::RoomClient::State::Disconnected) return true;
     const RoomsAddress address = RoomsAddress::Configured();
     engine::Log::Info("connecting to the room service at " + address.host + ":" + std::to_string(address.port) +
                       " as " + userId);
-    return client_.Connect(address.host, address.port, userId);
+    return client_.Connect(address.host, address.port, userId, ticket);
 }
 
 int OnlineSession::RoomPlayerCount() const {

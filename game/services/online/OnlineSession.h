@@ -23,8 +23,9 @@ public:
 
     // Hooks the client into the running engine's frame (once per engine).
     void AttachToEngine();
-    // Connects to the configured address as this user, unless already connected or connecting.
-    bool Connect(const std::string& userId);
+    // Connects to the configured address as this user, with the room ticket that proves it
+    // (empty: none), unless already connected or connecting.
+    bool Connect(const std::string& userId, const std::string& ticket = {});
     bool IsMasterClient() const { return client_.IsMasterClient(); }
     std::int32_t LocalActorNumber() const { return client_.LocalActorNumber(); }
     int RoomPlayerCount() const;

@@ -6,6 +6,7 @@
 #include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/services/online/OnlineSession.h"
+#include "game/services/online/RoomTicketRequest.h"
 
 namespace {
 constexpr int NamedRoomMaxPlayers = 2;
@@ -65,8 +66,15 @@ void PhotonManager::PhotonConnectMaster() {
         OnConnectedToMaster();
         return;
     }
-    if (!session.Connect(std::to_string(PlayerProfile::Instance()->GetPlayerID())))
-        engine::Log::Error("the room service cannot be reached: online matches are not available");
+    if (session.Client().GetState() != engine::rooms::RoomClient::State::Disconnected || fetchingTicket_) return;
+    // The room service takes the player for its id only with a ticket from the backend.
+    fetchingTicket_ = true;
+    RoomTicketRequest::Fetch([](std::optional<std::string> ticket) {
+        OnlineSession& s = OnlineSession::Instance();
+        fetchingTicket_ = false;
+        if (!s.Connect(std::to_string(PlayerProfile::Instance()->GetPlayerID()), ticket.value_or("")))
+            engine::Log::Error("the room service cannot be reached: online matches are not available");
+    });
 }
 
 bool PhotonManager::IsMasterPlayer() const { return OnlineSession::Instance().IsMasterClient(); }

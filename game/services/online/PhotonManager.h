@@ -44,4 +44,6 @@ private:
     void LogLine(const std::string& line) const;
 
     bool joiningNamedRoom_ = false;
+    // A ticket request is under way (shared by every copy: the connection is one for the run).
+    static inline bool fetchingTicket_ = false;
 };

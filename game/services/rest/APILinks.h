@@ -47,6 +47,8 @@ public:
     static inline const std::string UPDATE_SCORE_AND_COINS = "update-profile";
     static inline const std::string UPDATE_TOURNAMENT_COUNT = "update-profile";
     static inline const std::string LEADERBOARD = "get-leaderboard";
+    static inline const std::string GUEST_LOGIN = "guest-login";
+    static inline const std::string ROOMS_TICKET = "rooms-ticket";
     static inline const std::string DELETE_ACCOUNT = "delete-profile";
     static inline const std::string GET_TOURNAMENT_ID = "start-tournament";
 
