@@ -78,13 +78,28 @@ class Run:
             p.wait()
 
     def start_server(self):
+        """The room service; with --backend-main also the backend, both sharing a ticket secret,
+        so that every client must prove its id with a ticket."""
         port = free_udp_port()
-        help_text = subprocess.run([self.args.rooms_server, "--help"], capture_output=True, text=True).stdout
-        command = [self.args.rooms_server, "--bind", "127.0.0.1", "--port", str(port),
+        command = [self.args.rooms_server, "--bind", "127.0.0.1", "--port", str(port), "--stats-port", "0",
                    "--peer-timeout-ms", str(self.args.peer_timeout_ms), "--stats-interval", "0"]
-        if "--allow-unverified-users" in help_text:
+        env = dict(os.environ)
+        env.pop("PICKLEBALL_ROOMS_TICKET_SECRET", None)
+        if self.args.backend_main:
+            env["PICKLEBALL_ROOMS_TICKET_SECRET"] = os.urandom(16).hex()
+            backend_port = free_tcp_port()
+            self.backend_url = f"http://127.0.0.1:{backend_port}"
+            backend = [self.args.node, self.args.backend_main, "--port", str(backend_port),
+                       "--data-dir", os.path.join(self.work, "backend"), "--quiet"]
+            self.processes.append(subprocess.Popen(backend, env=env, stdout=open(os.path.join(self.work, "backend.log"), "w"),
+                                                   stderr=subprocess.STDOUT))
+            if not wait_for(lambda: tcp_open(backend_port), 20):
+                fail("the backend did not start")
+        else:
+            self.backend_url = None
             command.append("--allow-unverified-users")
-        self.start(command, "rooms.log")
+        out = open(os.path.join(self.work, "rooms.log"), "w")
+        self.processes.append(subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env))
         time.sleep(0.3)
         return port
 
@@ -106,7 +121,10 @@ class Run:
                    "--max-score", str(self.args.max_score), "--seed", str(index + 1), "--data-dir", data,
                    "--event-log", os.path.join(self.work, f"client{index}.jsonl"),
                    "--rooms", f"127.0.0.1:{rooms_port}"]
+        if self.backend_url:
+            command += ["--backend", self.backend_url]
         env = dict(os.environ)
+        env.pop("PICKLEBALL_ROOMS_TICKET_SECRET", None)
         env["PICKLEBALL_AUTOPLAY_RESULT_VIEW_SECONDS"] = "0.5"
         for key, value in (extra_config or {}).items():
             env["PICKLEBALL_" + key.upper().replace(".", "_")] = value
@@ -114,6 +132,20 @@ class Run:
         process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
         self.processes.append(process)
         return process
+
+
+def free_tcp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def tcp_open(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+            return True
+    except OSError:
+        return False
 
 
 def wait_for(predicate, seconds):
@@ -153,6 +185,8 @@ def main():
     parser.add_argument("--refill-victim", type=int, default=1)
     parser.add_argument("--leave-after", type=float, default=8.0)
     parser.add_argument("--peer-timeout-ms", type=int, default=2000)
+    parser.add_argument("--backend-main", help="the backend's main.js: clients then need room tickets")
+    parser.add_argument("--node", default="node")
     parser.add_argument("--proxy")
     parser.add_argument("--proxy-args", default="")
     parser.add_argument("--timeout", type=float, default=150.0)
@@ -234,6 +268,10 @@ def main():
                              if line["event"] == "rpc" and line["dir"] == "out" and line["name"] == call)
                 if others:
                     fail(f"client {i}, not the master, sent {call}")
+        if args.backend_main:
+            rooms_log = open(os.path.join(args.work, "rooms.log"), errors="replace").read()
+            if "verified by room tickets" not in rooms_log:
+                fail("the room service did not verify its clients")
         print(f"ok: {clients} clients, winner team {winner}, {len(first)} score updates")
         return
 
