@@ -11,6 +11,7 @@ cmake --build --preset ci -j"$(nproc)"
 service_dir="${XDG_DATA_HOME:-$HOME/.local/share}/velbrook/services"
 mkdir -p "$service_dir"
 backend_port="${PICKLEBALL_BACKEND_PORT:-8080}"
+rooms_port="${PICKLEBALL_ROOMS_PORT:-5056}"
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
@@ -34,9 +35,11 @@ fi
 
 rooms=build/ci/app/rooms/pickleball-rooms
 if [ -x "$rooms" ]; then
-  PICKLEBALL_ROOMS_TICKET_SECRET="$rooms_ticket_secret" "$rooms" >"$service_dir/rooms.log" 2>&1 &
+  PICKLEBALL_ROOMS_TICKET_SECRET="$rooms_ticket_secret" "$rooms" --port "$rooms_port" --stats-port 0 \
+    >"$service_dir/rooms.log" 2>&1 &
   pids+=("$!")
 fi
 
 unset rooms_ticket_secret
-build/ci/app/pickleball/pickleball "$@"
+# The game finds both services where they were started; flags after run.sh's own win.
+build/ci/app/pickleball/pickleball --backend "http://127.0.0.1:$backend_port" --rooms "127.0.0.1:$rooms_port" "$@"

@@ -32,8 +32,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--rooms", rooms, "The room service's address, HOST:PORT (default 127.0.0.1:5056)")
         ->check([](const std::string& text) {
             return RoomsAddress::Parse(text) ? std::string() : "not HOST:PORT with a port from 1 to 65535: " + text;
-        });
-    app.add_option("--backend", backend, "The backend's address (default http://127.0.0.1:8080)");
+        })
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--backend", backend, "The backend's address (default http://127.0.0.1:8080)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
