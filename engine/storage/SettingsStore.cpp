@@ -56,10 +56,12 @@ bool SettingsStore::Open() {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // The rollback journal with full sync makes each statement durable before it returns.
+    // A rollback journal commits by deleting the journal file; EXTRA syncs the journal, the database
+    // and then the directory of the deleted journal, so a statement's write is on disk when it returns.
+    // FULL leaves the deletion unsynced, and a power loss right after could roll the write back.
     const char* setup =
         "PRAGMA journal_mode=DELETE;"
-        "PRAGMA synchronous=FULL;"
+        "PRAGMA synchronous=EXTRA;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, text TEXT, number REAL);";
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     Statement check(db_, "PRAGMA quick_check");
@@ -152,6 +154,18 @@ void SettingsStore::DeleteKey(const std::string& key) {
 }
 
 void SettingsStore::DeleteAll() { sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr); }
+
+SettingsStore::Durability SettingsStore::durability() const {
+    Durability durability;
+    Statement journal(db_, "PRAGMA journal_mode");
+    if (journal && sqlite3_step(journal.get()) == SQLITE_ROW) {
+        auto mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+        if (mode) durability.journalMode = mode;
+    }
+    Statement sync(db_, "PRAGMA synchronous");
+    if (sync && sqlite3_step(sync.get()) == SQLITE_ROW) durability.synchronous = sqlite3_column_int(sync.get(), 0);
+    return durability;
+}
 
 void SettingsStore::Install(std::unique_ptr<SettingsStore> store) { DefaultStore() = std::move(store); }
 

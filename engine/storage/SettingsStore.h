@@ -29,6 +29,13 @@ public:
     // Where an unreadable file was moved when this store opened, if it was.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
 
+    // How the connection keeps writes, as SQLite reports it.
+    struct Durability {
+        std::string journalMode;  // PRAGMA journal_mode: "delete", "truncate", "wal", "memory", "off", ...
+        int synchronous = 0;      // PRAGMA synchronous: 0 OFF, 1 NORMAL, 2 FULL, 3 EXTRA
+    };
+    Durability durability() const;
+
     // The store the game uses; installed by the application at start-up.
     static void Install(std::unique_ptr<SettingsStore> store);
     static SettingsStore& Default();

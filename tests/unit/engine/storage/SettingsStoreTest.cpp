@@ -13,6 +13,19 @@ namespace {
 using engine::SettingsStore;
 namespace fs = std::filesystem;
 
+// Whether a commit is on disk when its statement returns, in this journal mode at this synchronous
+// level. A rollback journal commits by deleting, truncating or zeroing its file: FULL syncs a truncated
+// or zeroed journal, but only EXTRA syncs the directory after a deletion. A WAL commit is synced at
+// FULL. A journal in memory or none at all can lose or corrupt the write on a power loss.
+bool CommitIsDurable(const SettingsStore::Durability& durability) {
+    constexpr int kFull = 2;
+    constexpr int kExtra = 3;
+    const std::string& mode = durability.journalMode;
+    if (mode == "delete") return durability.synchronous >= kExtra;
+    if (mode == "truncate" || mode == "persist" || mode == "wal") return durability.synchronous >= kFull;
+    return false;
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +80,19 @@ TEST_F(SettingsStoreTest, WriteSurvivesTheProcessBeingKilledRightAfterItReturns)
     SettingsStore reopened(dir / "settings.db");
     EXPECT_EQ(reopened.GetString("player_data"), "kept");
     EXPECT_FLOAT_EQ(reopened.GetFloat("SoundVolumes"), 0.75f);
+}
+
+// A killed process leaves its writes in the page cache, so the test above passes whatever the
+// journal and sync settings are; what survives a power loss shows only in the settings themselves.
+TEST_F(SettingsStoreTest, NewAndReopenedStoresRunWithAJournalAndSyncLevelThatMakeEachWriteDurable) {
+    for (const char* when : {"new file", "reopened file"}) {
+        SCOPED_TRACE(when);
+        SettingsStore store(dir / "settings.db");
+        store.SetString("player_data", "kept");
+        const auto durability = store.durability();
+        EXPECT_TRUE(CommitIsDurable(durability))
+            << "journal_mode=" << durability.journalMode << " synchronous=" << durability.synchronous;
+    }
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideNotWiped) {
