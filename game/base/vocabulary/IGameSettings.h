@@ -7,6 +7,7 @@
 
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/IMatchRoster.h"
+#include "game/base/vocabulary/RoomType.h"
 #include "game/base/vocabulary/TeamType.h"
 
 class IBall;
@@ -35,4 +36,7 @@ public:
     virtual IPlayerController* GetPlayer(const std::string& shortCode) = 0;
     // Leaves the match and returns to the home scene.
     virtual void LeaveGame() = 0;
+    // The kind of room the match is played in: only a match in a tournament room counts
+    // for the tournament, whatever the profile's room type says.
+    virtual RoomType PlayedInRoomType() const { return RoomType::Normal; }
 };

@@ -8,6 +8,8 @@
 #include "game/match/director/MatchResult.h"
 #include "game/match/director/UIManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/tournament/TournamentManager.h"
+#include "game/services/tournament/TournamentSocketManager.h"
 #include "game/services/rest/APIManager.h"
 
 namespace {
@@ -45,12 +47,15 @@ void GameManager::GameOver() {
     profile->AddScore(ExperiencePerMatch);
     profile->AddCoins(CoinsPerMatch);
 
-    bool tournament = profile->GetRoomType() == RoomType::Tournament;
+    // A training match played while the profile still says Tournament is no tournament match.
+    bool tournament = profile->GetRoomType() == RoomType::Tournament && gameSettings &&
+                      gameSettings->PlayedInRoomType() == RoomType::Tournament;
     if (tournament) {
         if (localWon) {
             LogLine("In tournament winning_" + std::to_string(profile->GetPlayerID()));
-            if (!MatchResults::onTournamentMatchWon.empty())
-                MatchResults::onTournamentMatchWon.Raise(profile->GetTournamentMatchType());
+            TournamentManager* tournaments = TournamentManager::Instance;
+            if (tournaments && tournaments->TournamentSocketManager_Instance)
+                tournaments->TournamentSocketManager_Instance->EmitGameWonStatus(profile->GetTournamentMatchType());
             else
                 engine::Log::Error("tournament match won without a tournament connection");
             profile->SetTournamentMatchType(NextTournamentStage(profile->GetTournamentMatchType()));

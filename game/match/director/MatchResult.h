@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-
 #include "game/base/vocabulary/HubEvent.h"
 #include "game/base/vocabulary/TeamType.h"
 
@@ -20,7 +18,4 @@ class MatchResults {
 public:
     MatchResults() = delete;
     static inline HubEvent<const MatchResult&> onResultBooked{"onResultBooked"};
-    // The local player won a tournament match of this stage ("QF", "SF" or "FF"); the
-    // tournament connection reports it to the tournament server.
-    static inline HubEvent<const std::string&> onTournamentMatchWon{"onTournamentMatchWon"};
 };

@@ -16,6 +16,9 @@
 #include "game/match/director/MatchResult.h"
 #include "game/match/director/UIManager.h"
 #include "game/scenes/play/MatchUiBuilder.h"
+#include "game/services/tournament/TournamentManager.h"
+#include "game/services/tournament/TournamentSocketManager.h"
+#include "game/base/vocabulary/IGameSettings.h"
 #include "game/screenkit/ScreenNavigationManager.h"
 
 namespace {
@@ -108,31 +111,67 @@ TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
     EXPECT_TRUE(screen()->starsHeader->activeSelf());
 }
 
-TEST_F(GameOverTest, TournamentWinsReportTheStageAndMoveOnWhileLossesKeepIt) {
+class RecordingSocket : public TournamentSocketManager {
+public:
     std::vector<std::string> emitted;
-    const auto reporter = MatchResults::onTournamentMatchWon.Add([&](const std::string& stage) { emitted.push_back(stage); });
+    void EmitGameWonStatus(const std::string& gametype) override { emitted.push_back(gametype); }
+};
+
+// A match set-up that says which kind of room its match is played in.
+class RoomSetup : public engine::Component, public IGameSettings {
+public:
+    RoomType room = RoomType::Normal;
+    RoomType PlayedInRoomType() const override { return room; }
+    std::vector<IPlayerController*> GetPlayerControllerList() override { return {}; }
+    IBall* GetBall_Ref() const override { return nullptr; }
+    void SetBall_Ref(IBall*) override {}
+    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return nullptr; }
+    void SetJoystickMovementController(PlayerDoubleJoystickInput*) override {}
+    void InitializeGame() override {}
+    void InstantiateAimPrecision(IPlayerController*, std::function<void()>) override {}
+    void InstantiatePlayer(bool, const std::string&, std::function<void(IPlayerController*)>) override {}
+    glm::vec3 CalculatePlayerInstantiatePosition(GameType, TeamType, int) override { return glm::vec3(0.0f); }
+    void InstantiateControls(IPlayerController*) override {}
+    void InstantiateBall() override {}
+    IPlayerController* GetPlayer(const std::string&) override { return nullptr; }
+    void LeaveGame() override {}
+};
+
+TEST_F(GameOverTest, TournamentWinsInATournamentRoomReportTheStageAndMoveOnWhileLossesAndTrainingDoNot) {
+    auto* manager = engine::GameObject::Create("TournamentManager");
+    auto* socket = manager->AddComponent<RecordingSocket>();
+    auto* tournaments = manager->AddComponent<TournamentManager>();
+    tournaments->TournamentSocketManager_Instance = socket;
+    auto* setup = engine::GameObject::Create("Setup")->AddComponent<RoomSetup>();
+    director->gameSettings = setup;
     profile->SetRoomType(RoomType::Tournament);
 
-    struct Case { std::string stage; TeamType winner; bool reported; std::string next; };
+    struct Case { std::string stage; TeamType winner; RoomType room; bool reported; std::string next; };
     const Case cases[] = {
-        {"QF", TeamType::Team_A, true, "SF"},
-        {"SF", TeamType::Team_A, true, "FF"},
-        {"FF", TeamType::Team_A, true, "FF"},
-        {"SF", TeamType::Team_B, false, "SF"},
+        {"QF", TeamType::Team_A, RoomType::Tournament, true, "SF"},
+        {"SF", TeamType::Team_A, RoomType::Tournament, true, "FF"},
+        {"FF", TeamType::Team_A, RoomType::Tournament, true, "FF"},
+        {"SF", TeamType::Team_B, RoomType::Tournament, false, "SF"},
+        // A training win after pressing TOURNAMENT once is no tournament win.
+        {"QF", TeamType::Team_A, RoomType::Normal, false, "QF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         ui->screenNavigationManager->NextScreen(ScreensEnum::GamePlay);
-        emitted.clear();
+        socket->emitted.clear();
+        setup->room = c.room;
         profile->SetTournamentMatchType(c.stage);
         FinalScore(c.winner, 11, 9);
         engine::LogCapture log;
         director->GameOver();
-        EXPECT_EQ(emitted, c.reported ? std::vector<std::string>{c.stage} : std::vector<std::string>{});
+        EXPECT_EQ(socket->emitted, c.reported ? std::vector<std::string>{c.stage} : std::vector<std::string>{});
         EXPECT_EQ(profile->GetTournamentMatchType(), c.next);
-        EXPECT_TRUE(log.Contains(c.reported ? "In tournament winning_" : "clearing tournament record"));
+        if (c.room == RoomType::Tournament)
+            EXPECT_TRUE(log.Contains(c.reported ? "In tournament winning_" : "clearing tournament record"));
+        else
+            EXPECT_FALSE(log.Contains("In tournament winning_"));
     }
-    MatchResults::onTournamentMatchWon.Remove(reporter);
+    director->gameSettings = nullptr;
     profile->SetRoomType(RoomType::Normal);
 }
 
