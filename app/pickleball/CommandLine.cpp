@@ -20,8 +20,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check([](const std::string& name) { return ParseScreensEnum(name) ? std::string() : "no screen called " + name; });
     app.add_option("--mode", mode,
                    "Start a match at once, as a guest unless --login says otherwise: \"training\" plays the bot, "
-                   "\"singles\" and \"doubles\" an online quick match")
-        ->check(CLI::IsMember({"training", "singles", "doubles"}));
+                   "\"singles\" and \"doubles\" an online quick match, \"tournament\" an eight-player tournament")
+        ->check(CLI::IsMember({"training", "singles", "doubles", "tournament"}));
     app.add_flag("--autoplay", autoplay, "The autopilot plays the local player and presses its buttons");
     app.add_option("--matches", matches, "Exit after this many finished matches")->check(CLI::PositiveNumber);
     app.add_option("--event-log", eventLog, "Write every match event to this file, one JSON object a line");

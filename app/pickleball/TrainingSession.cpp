@@ -31,6 +31,8 @@ constexpr int SettledFrames = 3;
 constexpr double MenuLookSeconds = 0.5;
 // A button that is not there to press after this long (seconds) is not coming.
 constexpr double MenuStepLimitSeconds = 15.0;
+// How long a tournament player waits for its next pairing (the other matches of the stage).
+constexpr double TournamentWaitSeconds = 600.0;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 }  // namespace
@@ -85,8 +87,20 @@ engine::Task TrainingSession::StartQuickMatch() {
         failed_ = true;
         co_return;
     }
-    if (mode == "doubles") home->StartDoublesGame();
-    else home->StartSinglesGame();
+    if (mode == "tournament") {
+        home->StartTournamentGame();
+        if (autoplay) StartTask(PlayTournamentMatch());
+    } else if (mode == "doubles") {
+        home->StartDoublesGame();
+    } else {
+        home->StartSinglesGame();
+    }
+}
+
+// The play button shows once the stage's pairing is complete, which may take as long as
+// the other matches of the stage.
+engine::Task TrainingSession::PlayTournamentMatch() {
+    co_await PressWhenReady("PlayMatchButton", TournamentWaitSeconds);
 }
 
 void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
@@ -104,21 +118,28 @@ void TrainingSession::OnDisable() {
 
 void TrainingSession::OnDestroy() {}
 
-void TrainingSession::OnResult(const MatchResult&) {
+void TrainingSession::OnResult(const MatchResult& result) {
     ++matchesPlayed;
+    if (mode == "tournament" && (!result.localWon || stageAtStart_ == "FF")) tournamentOver_ = true;
     engine::Log::Info("match " + std::to_string(matchesPlayed) + " finished");
     if (autoplay) StartTask(PressHomeButton());
 }
 
 void TrainingSession::OnSceneLoaded(int buildIndex) {
+    if (buildIndex == PlayScene::Index) stageAtStart_ = PlayerProfile::Instance()->GetTournamentMatchType();
     if (buildIndex == PlayScene::Index && autoplay) {
         // For tests of a player who gives up a match: the autopilot leaves it after this long.
         const double leaveAfter = engine::Configuration::GetNumber("autoplay.leave_after_seconds", 0.0);
         if (leaveAfter > 0.0) StartTask(LeaveMatch(leaveAfter));
     }
     if (buildIndex != HomeSceneIndex) return;
-    if (leftMatch_) {
+    if (leftMatch_ || tournamentOver_) {
         finished_ = true;
+        return;
+    }
+    if (mode == "tournament") {
+        // Back on the match-up screen: the next match is played when its pairing is complete.
+        if (autoplay && matchesPlayed > 0) StartTask(PlayTournamentMatch());
         return;
     }
     if (quickMatchPending_) {
@@ -137,11 +158,11 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
 engine::Task TrainingSession::TrainAgain() {
     co_await PressWhenReady("NewGameButton");
     if (failed_) co_return;
-    co_await PressWhenReady(ModeButton());
+    co_await PressWhenReady(ModeButton(), MenuStepLimitSeconds);
 }
 
-engine::Task TrainingSession::PressWhenReady(std::string_view buttonName) {
-    const double giveUpAt = Now() + MenuStepLimitSeconds;
+engine::Task TrainingSession::PressWhenReady(std::string_view buttonName, double limitSeconds) {
+    const double giveUpAt = Now() + limitSeconds;
     std::optional<glm::vec2> last;
     int stillFrames = 0;
     double seenAt = 0.0;

@@ -10,15 +10,17 @@ namespace engine {
 class Transform;
 }
 
-// The command line's way into the game: signs in as a guest, starts training matches or
-// online quick matches ("singles", "doubles"), and with autoplay presses what a player
-// would (the game-over screen's home button, then the home screen's PLAY and the mode's
-// button on the mode screen) until the wanted number of matches is played.
+// The command line's way into the game: signs in as a guest, starts training matches,
+// online quick matches ("singles", "doubles") or a tournament, and with autoplay presses
+// what a player would (the game-over screen's home button, then the home screen's PLAY
+// and the mode's button on the mode screen; in a tournament the match-up screen's play
+// button) until the wanted number of matches is played or the tournament is over for
+// this player (lost, or the final won).
 class TrainingSession : public engine::Component {
 public:
     int matchesWanted = 0;  // 0: keep playing
     bool autoplay = false;
-    std::string mode = "training";  // "training", "singles" or "doubles"
+    std::string mode = "training";  // "training", "singles", "doubles" or "tournament"
     int matchesPlayed = 0;
 
     // The guest path of the login screen: guest login type, shop catalogue, player record.
@@ -45,7 +47,8 @@ private:
     void OnSceneLoaded(int buildIndex);
     engine::Task PressHomeButton();
     engine::Task TrainAgain();
-    engine::Task PressWhenReady(std::string_view buttonName);
+    engine::Task PressWhenReady(std::string_view buttonName, double limitSeconds = 15.0);
+    engine::Task PlayTournamentMatch();
     engine::Task CloseAdverts();
     engine::Task StartQuickMatch();
     engine::Task LeaveMatch(double afterSeconds);
@@ -57,4 +60,6 @@ private:
     bool failed_ = false;
     bool quickMatchPending_ = false;
     bool leftMatch_ = false;
+    std::string stageAtStart_;
+    bool tournamentOver_ = false;
 };

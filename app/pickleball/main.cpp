@@ -22,6 +22,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/match/behaviours/PlayerStateBehaviours.h"
 #include "game/match/eventlog/EventLogFile.h"
+#include "game/match/eventlog/TournamentEventLog.h"
 #include "game/scenes/home/HomeScene.h"
 #include "game/scenes/play/PlayScene.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pickleball: %s\n", error.c_str());
             return 2;
         }
+        engine::GameObject::Create("TournamentEventLog")->AddComponent<TournamentEventLog>();
     }
     TrainingSession* session = nullptr;
     if (!options.mode.empty()) {
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
 
     using Mode = engine::FrameClock::Mode;
     // An online match runs against other clients and the service in real time.
-    const bool realtime = options.realtime || options.mode == "singles" || options.mode == "doubles";
+    const bool realtime = options.realtime || (!options.mode.empty() && options.mode != "training");
     engine::FrameClock clock(options.headless ? (realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured);
     int exitCode = 0;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {

@@ -8,6 +8,7 @@
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/online/PhotonManager.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/tournament/TournamentEvents.h"
 #include "game/services/tournament/TournamentSocketManager.h"
 
 using TournamentGame::TournamentData;
@@ -79,6 +80,7 @@ void TournamentManager::StartMatch(const std::string& match_type) {
         engine::Log::Error("no online session in this scene to start the tournament match");
         return;
     }
+    TournamentEvents::onMatchStarted.Raise(*room, match_type);
     photon->CreateRoom_Call(*room);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/tournament/TournamentEvents.h"
 #include "game/services/tournament/TournamentGameWon.h"
 #include "game/services/tournament/TournamentManager.h"
 
@@ -67,6 +68,7 @@ void TournamentSocketManager::EmitGameWonStatus(const std::string& gametype) {
         return;
     }
     socket->Emit(TOURNAMENT_GAME_WON, engine::json::Ordered(TournamentGameWon{gametype}));
+    TournamentEvents::onGameWonSent.Raise(gametype);
 }
 
 void TournamentSocketManager::LeaveTournament() {
@@ -108,6 +110,7 @@ void TournamentSocketManager::HandleEvent(const std::string& name, const nlohman
     current.qf_players = update.qf_players;
     current.sf_players = update.sf_players;
     current.ff_players = update.ff_players;
+    TournamentEvents::onReceived.Raise(name, current);
     if (stage == Stage::QuarterFinals || stage == Stage::Left) tournamentManager->UpdateTournamentPlayers(current.qf_players);
     else if (stage == Stage::SemiFinals) tournamentManager->UpdateTournamentPlayers(current.sf_players);
     else tournamentManager->UpdateTournamentPlayers(current.ff_players);

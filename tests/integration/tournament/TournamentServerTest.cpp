@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BackendProcess.h"
 #include "FrameDriver.h"
@@ -10,6 +11,7 @@
 #include "engine/net/http/HttpClient.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/tournament/TournamentEvents.h"
 #include "game/services/tournament/TournamentManager.h"
 #include "game/services/tournament/TournamentSocketManager.h"
 
@@ -53,6 +55,9 @@ TEST(TournamentServerTest, AGuestJoinsSeesItselfInTheQuarterFinalsAndLeaves) {
     socket->onConnected.Add([&] { ++connected; });
     socket->onDisconnected.Add([&] { ++disconnected; });
     manager->onTournamentDataUpdated.Add([&](const TournamentGame::TournamentData&) { ++updates; });
+    std::vector<std::string> received;
+    const auto recorder = TournamentEvents::onReceived.Add(
+        [&](const std::string& name, const TournamentGame::TournamentData&) { received.push_back(name); });
 
     manager->StartTournament();
     EXPECT_EQ(profile->GetTournamentMatchType(), "QF");
@@ -64,6 +69,9 @@ TEST(TournamentServerTest, AGuestJoinsSeesItselfInTheQuarterFinalsAndLeaves) {
     ASSERT_GE(testing_support::RunUntilRealTime(engine, [&] { return connected == 1 && updates > 0 && inBracket(); }, 20.0), 0)
         << "connected " << connected << ", updates " << updates;
     EXPECT_GT(manager->CurrentTournamentData_Ref.id, 0);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front(), "tournament_" + std::to_string(manager->CurrentTournamentData_Ref.id));
+    TournamentEvents::onReceived.Remove(recorder);
 
     socket->LeaveTournament();
     ASSERT_GE(testing_support::RunUntilRealTime(engine, [&] { return disconnected == 1; }, 10.0), 0);
