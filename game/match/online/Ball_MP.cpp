@@ -40,16 +40,18 @@ bool Ball_MP::IsMaster() const { return OnlineSession::Instance().IsMasterClient
 
 bool Ball_MP::FromMaster(const char* call, const MessageInfo& info) { return senders_->FromMaster(call, info); }
 
+// Contacts of a ball that is not in play change nothing anywhere (a ball rolling after the
+// rally touches the ground every few steps), so the master sends only those of a live ball.
 void Ball_MP::TriggerEnter(const std::string& tag) {
-    if (IsMaster() && photonView) RemoteCalls::Send(*photonView, "TriggerEnter_RPC", RpcTarget::All, {tag});
+    if (playing && IsMaster() && photonView) RemoteCalls::Send(*photonView, "TriggerEnter_RPC", RpcTarget::All, {tag});
 }
 
 void Ball_MP::TriggerExit(const std::string& tag) {
-    if (IsMaster() && photonView) RemoteCalls::Send(*photonView, "TriggerExit_RPC", RpcTarget::All, {tag});
+    if (playing && IsMaster() && photonView) RemoteCalls::Send(*photonView, "TriggerExit_RPC", RpcTarget::All, {tag});
 }
 
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
-    if (IsMaster() && photonView) RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, {otherTag});
+    if (playing && IsMaster() && photonView) RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, {otherTag});
 }
 
 void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoHitTheBall, bool IsInKitchenArea) {

@@ -291,9 +291,13 @@ std::optional<TeamType> MultiplayerGame::TeamOfLeaver(const engine::rooms::Playe
 
 engine::Task MultiplayerGame::PlayerLeftDuringMatch() {
     leaveTaskRunning_ = true;
-    // The leaver's object goes with its owner and takes itself off the list.
+    // The leaver's object goes with its owner and takes itself off the list. A rally ending
+    // already being resolved is resolved first: a player who leaves right after the last
+    // point (its own game over came first) does not change how the match ended.
     co_await engine::WaitUntil{[this] {
-        return static_cast<int>(instantiatedPlayersList.size()) <= OnlineSession::Instance().RoomPlayerCount();
+        const GameManager* director = GameManager::instance;
+        return static_cast<int>(instantiatedPlayersList.size()) <= OnlineSession::Instance().RoomPlayerCount() &&
+               !(director && director->RallyEndPending());
     }};
     leaveTaskRunning_ = false;
     PlayerProfile* profile = PlayerProfile::Instance();
