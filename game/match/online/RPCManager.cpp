@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/EventManager.h"
+#include "game/base/vocabulary/IBall.h"
 #include "game/base/vocabulary/IPlayerController.h"
 #include "game/gameplay/aim/IAimPrecision.h"
 #include "game/gameplay/players/appearance/PlayerTextureUpdate.h"
@@ -183,7 +184,9 @@ engine::Task RPCManager::WaitTillAllPlayersInitialized(std::vector<::PlayerState
         return initialized >= expected;
     }};
     ApplyStates(states);
+    statesInPlace_ = true;
     if (IsMaster()) SyncTeamAsFirstServer_Call(TeamType::Team_A);
+    else if (pendingFirstServer_) StartFirstServe(*pendingFirstServer_);
 }
 
 void RPCManager::ApplyStates(const std::vector<::PlayerStateData>& states) {
@@ -208,12 +211,27 @@ void RPCManager::ApplyStates(const std::vector<::PlayerStateData>& states) {
 
 void RPCManager::RPC_SyncTeamAsFirstServer(TeamType team, const MessageInfo& info) {
     if (!senders.FromMaster("RPC_SyncTeamAsFirstServer", info) || matchStarted_) return;
+    // The master names the side once it has seen every player initialised; this client may
+    // not have yet (the remote players' streams arrive on their own), and electing a server
+    // among players whose states are not in place would put it out of step for the match.
+    if (!statesInPlace_) {
+        pendingFirstServer_ = team;
+        return;
+    }
+    StartFirstServe(team);
+}
+
+void RPCManager::StartFirstServe(TeamType team) {
+    pendingFirstServer_.reset();
     GameManager* director = GameManager::instance;
     if (!director || !director->engine) return;
     matchStarted_ = true;
     director->engine->SetServingTeam_Ref(team);
     director->engine->ElectFirstServerInTeam();
     director->engine->VerifyServeRule();
+    // A ball that came before the server was known goes to the server's hand now.
+    if (MultiplayerGame::Instance && MultiplayerGame::Instance->GetBall_Ref())
+        MultiplayerGame::Instance->GetBall_Ref()->SetBallParent();
     EventManager::onTwoBounceRuleStart.Raise();
     if (IsMaster()) StartTask(Wait());
 }

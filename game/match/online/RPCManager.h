@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     engine::Task WaitTillAllPlayersInitialized(std::vector<::PlayerStateData> states);
     engine::Task Wait();
     void ApplyStates(const std::vector<::PlayerStateData>& states);
+    void StartFirstServe(TeamType team);
     bool IsMaster() const;
     IPlayerController* PlayerOwnedBy(std::int32_t actor) const;
     void Send(const char* call, engine::rooms::RpcTarget target, engine::rooms::Values args = {});
@@ -85,4 +87,7 @@ private:
     bool statesApplied_ = false;
     bool statesSent_ = false;
     bool matchStarted_ = false;
+    // The first serving side, when it arrived before this client had applied the states.
+    std::optional<TeamType> pendingFirstServer_;
+    bool statesInPlace_ = false;
 };

@@ -161,7 +161,37 @@ TEST_F(ForwardingTest, FaultsReachTheDirectorOnlyFromTheMasterClient) {
         EXPECT_TRUE(fault.reached());
         scene->director->StopAllTasks();
     }
-    // The start calls too: a forged first-server call leaves the match unstarted.
+}
+
+TEST_F(ForwardingTest, FirstServingSideWaitsForTheStatesAndComesOnlyFromTheMaster) {
+    auto* game = engine::GameObject::Create("MultiplayerGame")->AddComponent<MultiplayerGame>();
+    for (FakePlayer* p : {scene->player(TeamType::Team_A), scene->player(TeamType::Team_B)}) {
+        p->state.isInitialized = false;
+        game->instantiatedPlayersList.push_back(p);
+    }
+    hub->RPC_SyncPlayerAccessories("[]", From(Master));
+    // The master's side arrives before this client has seen the other player initialised.
+    hub->RPC_SyncTeamAsFirstServer(TeamType::Team_A, From(Master));
+    RunFrames(engine, 3);
+    EXPECT_FALSE(hub->MatchStarted());
+    for (IPlayerController* p : game->instantiatedPlayersList) p->SetIsInitialized(true);
+    RunFrames(engine, 2);
+    EXPECT_TRUE(hub->MatchStarted());
+    EXPECT_EQ(scene->rules->ServingTeam_Ref(), TeamType::Team_A);
+}
+
+TEST_F(ForwardingTest, ForgedStartCallsChangeNothing) {
+    auto* game = engine::GameObject::Create("MultiplayerGame")->AddComponent<MultiplayerGame>();
+    for (FakePlayer* p : {scene->player(TeamType::Team_A), scene->player(TeamType::Team_B)}) {
+        p->state.isInitialized = true;
+        game->instantiatedPlayersList.push_back(p);
+    }
+    hub->RPC_SyncPlayerAccessories("[]", From(2));
+    hub->RPC_SyncTeamAsFirstServer(TeamType::Team_B, From(2));
+    RunFrames(engine, 3);
+    EXPECT_FALSE(hub->MatchStarted());
+    hub->RPC_SyncPlayerAccessories("[]", From(Master));
+    RunFrames(engine, 2);
     hub->RPC_SyncTeamAsFirstServer(TeamType::Team_B, From(2));
     EXPECT_FALSE(hub->MatchStarted());
     hub->RPC_SyncTeamAsFirstServer(TeamType::Team_A, From(Master));
