@@ -289,20 +289,34 @@ std::optional<TeamType> MultiplayerGame::TeamOfLeaver(const engine::rooms::Playe
     return std::nullopt;
 }
 
+std::vector<IPlayerController*> MultiplayerGame::PlayersStillInTheRoom() const {
+    const engine::rooms::Room* room = OnlineSession::Instance().Client().CurrentRoom();
+    if (!room) return instantiatedPlayersList;
+    std::vector<IPlayerController*> present;
+    for (IPlayerController* player : instantiatedPlayersList) {
+        auto* networked = dynamic_cast<PlayerController_MP*>(player);
+        const std::int32_t owner = networked && networked->photonView ? networked->photonView->OwnerActorNr() : 0;
+        const engine::rooms::Player* member = room->FindPlayer(owner);
+        if (member && !member->isInactive) present.push_back(player);
+    }
+    return present;
+}
+
 engine::Task MultiplayerGame::PlayerLeftDuringMatch() {
     leaveTaskRunning_ = true;
-    // The leaver's object goes with its owner and takes itself off the list. A rally ending
-    // already being resolved is resolved first: a player who leaves right after the last
-    // point (its own game over came first) does not change how the match ended.
+    // A leaver's object goes with its owner, or stays behind as an inactive member's: either
+    // way it no longer counts. A rally ending already being resolved is resolved first, so a
+    // player who leaves right after the last point (its own game over came first) does not
+    // change how the match ended.
     co_await engine::WaitUntil{[this] {
         const GameManager* director = GameManager::instance;
-        return static_cast<int>(instantiatedPlayersList.size()) <= OnlineSession::Instance().RoomPlayerCount() &&
+        return static_cast<int>(PlayersStillInTheRoom().size()) <= OnlineSession::Instance().RoomPlayerCount() &&
                !(director && director->RallyEndPending());
     }};
     leaveTaskRunning_ = false;
     PlayerProfile* profile = PlayerProfile::Instance();
-    const GameType gameType = profile->GetGameType();
-    if (auto winner = WinnerAfterLeave(gameType, profile->GetTeamType(), instantiatedPlayersList)) EndMatchWon(*winner);
+    if (auto winner = WinnerAfterLeave(profile->GetGameType(), profile->GetTeamType(), PlayersStillInTheRoom()))
+        EndMatchWon(*winner);
 }
 
 void MultiplayerGame::EndMatchWon(TeamType winner) {

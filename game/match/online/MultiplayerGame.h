@@ -89,6 +89,8 @@ private:
     void OnLeftRoom();
     void OnPlayerLeft(const engine::rooms::Player& player);
     engine::Task PlayerLeftDuringMatch();
+    // The match's players whose owners are still active members of the room.
+    std::vector<IPlayerController*> PlayersStillInTheRoom() const;
     // The side of a player who left, from the room's published seat map.
     std::optional<TeamType> TeamOfLeaver(const engine::rooms::Player& player) const;
     bool IsMaster() const;
