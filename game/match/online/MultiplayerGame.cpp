@@ -228,7 +228,8 @@ void MultiplayerGame::RemovePlayer(IPlayerController* player) {
 
 void MultiplayerGame::SetBallReference(IBall* ball) {
     Ball_Ref = ball;
-    if (ball) ball->SetBallParent();
+    // Before this client knows the first server the hub hands the ball over once it does.
+    if (ball && RPCManager::Instance && RPCManager::Instance->MatchStarted()) ball->SetBallParent();
 }
 
 void MultiplayerGame::BallMissedByTeam(TeamType team) {
