@@ -51,6 +51,7 @@ public:
     static constexpr const char* TEAM_B_PLAYER_MP = "MultiplayerCharacters/TeamB/";
     static constexpr const char* TEAM_A_PLAYER_AIM_PRECISION_MP = "MultiplayerAimPrecision/AimPrecision_TeamA";
     static constexpr const char* TEAM_B_PLAYER_AIM_PRECISION_MP = "MultiplayerAimPrecision/AimPrecision_TeamB";
+    static constexpr const char* BALL_MP = "MultiplayerBall";
 
     // Stored-setting keys.
     static constexpr const char* MUSIC_VOLUME = "MusicVolumes";

@@ -34,7 +34,7 @@ Ball* BallBuilder::BuildOn(engine::GameObject& root, const Settings& settings) {
     logger->showLogMessages = settings.showLogMessages;
     object->AddComponent<DetectTrigger>();
     object->AddComponent<DetectCollision>();
-    Ball* ball = object->AddComponent<Ball>();
+    Ball* ball = settings.addBall ? settings.addBall(*object) : object->AddComponent<Ball>();
     ball->rigidBody = body;
     ball->sphereCollider = sphere;
     ball->debugLogMessages = logger;

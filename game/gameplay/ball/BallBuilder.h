@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
         float drag = 0.0f;
         bool showLogMessages = false;
         glm::vec3 initialPosition{0.0f, 1.0f, 0.0f};
+        // The ball component; a networked ball adds its own variant here. Empty: Ball.
+        std::function<Ball*(engine::GameObject&)> addBall;
     };
 
     static Ball* Build(const Settings& settings, const std::string& name = "Ball", engine::Transform* parent = nullptr);

@@ -104,6 +104,12 @@ void GameManager::StartPause(float seconds, std::function<void()> resolution) {
 }
 
 ::engine::Task GameManager::WaitAfterEvent(float seconds, std::function<void()> resolution) {
+    // Counted down however the pause ends, also when its task is stopped.
+    struct Pending {
+        int& count;
+        explicit Pending(int& c) : count(c) { ++count; }
+        ~Pending() { --count; }
+    } pending{pendingRallyEnds_};
     co_await ::engine::WaitForSeconds{seconds};
     if (!SceneComplete()) co_return;
     uiManager->ShowFoulText("", false);

@@ -54,6 +54,10 @@ public:
     void SwitchBall();
     void GameOver();
 
+    // Whether a rally ending is still being resolved (the pause before the score or the
+    // serve changes is running).
+    bool RallyEndPending() const { return pendingRallyEnds_ > 0; }
+
     engine::Transform* GetCourtCenterPosition();
     GameEngine* GetGameEngine() const { return engine; }
     std::vector<IPlayerController*> GetPlayerList() const;
@@ -84,4 +88,6 @@ private:
     void SetRestrictMovementOfAll(bool restricted);
     bool SceneComplete() const;
     void LogLine(const std::string& line) const;
+
+    int pendingRallyEnds_ = 0;
 };

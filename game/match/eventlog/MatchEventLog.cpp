@@ -59,6 +59,7 @@ void MatchEventLog::WriteCourt() {
     courtWritten_ = true;
     Line line = Begin("court");
     line["maxMatchScore"] = rules ? rules->MaxMatchScore() : 0;
+    for (const auto& [key, value] : courtExtras.items()) line[key] = value;
     Line lists = Line::object();
     if (rules) {
         lists["Team_A_Server_Position"] = Spots(rules->Team_A_Server_Position);
@@ -115,7 +116,15 @@ void MatchEventLog::Banner(const std::string& text) {
     Write(line);
 }
 
+void MatchEventLog::WriteEvent(const char* event, Line members) {
+    if (!live_) return;
+    Line line = live_->Begin(event);
+    for (const auto& [key, value] : members.items()) line[key] = value;
+    live_->Write(std::move(line));
+}
+
 void MatchEventLog::OnEnable() {
+    live_ = this;
     auto plain = [this](const char* name) { return [this, name] { Write(Begin(name)); }; };
     auto team = [this](const char* name) {
         return [this, name](TeamType t) {
@@ -172,6 +181,7 @@ void MatchEventLog::OnEnable() {
 }
 
 void MatchEventLog::OnDisable() {
+    if (live_ == this) live_ = nullptr;
     FlushPending();
     alive_ = std::make_shared<bool>(true);
     ball_ = nullptr;

@@ -27,8 +27,14 @@ public:
 
     GameEngine* rules = nullptr;
     ServeMarkerObjects* serveMarkers = nullptr;
+    // Members added to the "court" line (an online match's seat and role); empty offline.
+    Line courtExtras = Line::object();
 
     void Banner(const std::string& text);
+
+    // Lines from outside the event hub (remote calls, players leaving), written through the
+    // log of the open play scene; nothing without one.
+    static void WriteEvent(const char* event, Line members);
 
 protected:
     void Awake() override;
@@ -66,4 +72,5 @@ private:
         unsubscribe_.push_back([&event, id] { event.Remove(id); });
     }
     std::vector<std::function<void()>> unsubscribe_;
+    static inline MatchEventLog* live_ = nullptr;
 };

@@ -22,7 +22,11 @@
 #include "game/scenes/play/CourtBuilder.h"
 #include "game/base/profile/MatchLength.h"
 #include "game/scenes/play/MatchUiBuilder.h"
+#include "game/scenes/play/OnlineTemplates.h"
 #include "game/scenes/play/PlayTemplates.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/match/online/RPCManager.h"
+#include "game/services/online/OnlineSession.h"
 
 namespace {
 
@@ -96,6 +100,19 @@ void PlayScene::Build() {
     director->cameraManager = cameraManager;
     director->debugLogMessages = logger;
     director->singlePlayerGameTemplate = PlayTemplates::SinglePlayerGame(data, autoplay);
+    if (PlayerProfile::Instance()->GetNetworkType() == NetworkType::Online) {
+        OnlineTemplates::RegisterNetworked(data);
+        director->multiplayerGameTemplate = OnlineTemplates::MultiplayerGame(data, autoplay);
+        engine::GameObject::Create("RPCManager")->AddComponent<RPCManager>();
+        if (log) {
+            const OnlineSession& session = OnlineSession::Instance();
+            log->courtExtras["network"] = "online";
+            log->courtExtras["actor"] = session.LocalActorNumber();
+            log->courtExtras["seat"] = PlayerProfile::Instance()->seatNumber;
+            log->courtExtras["team"] = static_cast<int>(PlayerProfile::Instance()->GetTeamType());
+            log->courtExtras["isMaster"] = session.IsMasterClient();
+        }
+    }
 
     auto* sounds = directorObject->AddComponent<MatchSounds>();
     sounds->paddleHitVolume = data.paddleHitVolume;

@@ -31,6 +31,11 @@ glm::vec3 Vec3(const Json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+glm::vec4 Colour(const Json& j) {
+    if (!j.is_array() || j.size() != 4) throw std::invalid_argument("a colour [r, g, b, a] is needed");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
 glm::vec2 Vec2(const Json& j) {
     if (!j.is_array() || j.size() != 2) throw std::invalid_argument("a size [x, z] is needed");
     return {j[0].get<float>(), j[1].get<float>()};
@@ -133,6 +138,11 @@ PlaySceneData Parse(const Json& root) {
     Take(characters, "botPlayersList", data.botPlayersList);
     if (data.singlePlayersList.empty() || data.botPlayersList.empty())
         throw std::invalid_argument("the character lists must not be empty");
+    if (auto it = root.find("online"); it != root.end()) {
+        Take(*it, "ballSmoothness", data.online.ballSmoothness);
+        if (auto c = it->find("myAimColour"); c != it->end()) data.online.myAimColour = Colour(*c);
+        if (auto c = it->find("otherAimColour"); c != it->end()) data.online.otherAimColour = Colour(*c);
+    }
     if (auto it = root.find("sound"); it != root.end()) {
         Take(*it, "paddleHitVolume", data.paddleHitVolume);
         Take(*it, "bounceVolume", data.bounceVolume);

@@ -90,6 +90,13 @@ struct PlaySceneData {
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
     std::vector<std::string> singlePlayersList;
     std::vector<std::string> botPlayersList;
+    // The networked match: how fast a client's ball copy closes on the master's (per second
+    // of physics time), and the reticle colours of one's own player and of the others.
+    struct Online {
+        float ballSmoothness = 1.0f;
+        glm::vec4 myAimColour{1.0f, 0.85f, 0.1f, 1.0f};
+        glm::vec4 otherAimColour{0.95f, 0.40f, 0.35f, 0.8f};
+    } online;
     float paddleHitVolume = 0.9f;
     float bounceVolume = 0.6f;
 

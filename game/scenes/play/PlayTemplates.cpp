@@ -26,7 +26,9 @@ constexpr float BallLookScale = 1.5f;
 const glm::vec4 BallColour{0.93f, 0.98f, 0.22f, 1.0f};
 const glm::vec4 OpponentReticleColour{0.95f, 0.40f, 0.35f, 0.8f};
 
-PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, const std::string& code) {
+}  // namespace
+
+PlayerCharacterBuilder::Settings PlayTemplates::CharacterSettings(const PlaySceneData& data, const std::string& code) {
     PlayerCharacterBuilder::Settings s;
     s.characterShortCode = code;
     s.shotForce = data.player.shotForce;
@@ -40,9 +42,11 @@ PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, co
     return s;
 }
 
+namespace {
+
 PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root,
                                  bool bot) {
-    PlayerCharacterBuilder::Settings settings = CharacterSettings(data, code);
+    PlayerCharacterBuilder::Settings settings = PlayTemplates::CharacterSettings(data, code);
     if (bot) settings.shotWindowSize = data.botShotWindowSize;
     PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
     // Every offline player is its team's first server.

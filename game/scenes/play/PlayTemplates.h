@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/core/Templates.h"
+#include "game/gameplay/players/controller/PlayerCharacterBuilder.h"
 #include "game/match/offline/CharacterTemplate.h"
 #include "game/scenes/play/PlaySceneData.h"
 
 // The templates of the offline match, made from the scene values.
 class PlayTemplates {
 public:
+    // A character's build settings from the scene values.
+    static PlayerCharacterBuilder::Settings CharacterSettings(const PlaySceneData& data, const std::string& code);
     static CharacterTemplate Player(const PlaySceneData& data, const std::string& characterShortCode);
     static CharacterTemplate Bot(const PlaySceneData& data, const std::string& characterShortCode);
     static engine::Template Ball(const PlaySceneData& data);

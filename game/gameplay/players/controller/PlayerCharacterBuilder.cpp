@@ -84,7 +84,7 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     engine::GameObject* marker = Child(*root, "PlayerMarker", {0.0f, 0.01f, 0.0f});
 
     engine::GameObject* reticle = Child(*root, "AimPrecision", settings.reticleOffset);
-    auto* aim = reticle->AddComponent<AimPrecision>();
+    AimPrecision* aim = settings.addAim ? settings.addAim(*reticle) : reticle->AddComponent<AimPrecision>();
     aim->SetMyTeam(settings.team);
     aim->speed = settings.reticleSpeed;
     aim->max_X_Point = settings.reticleMaxX;
@@ -93,14 +93,16 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     reticleMesh->mesh = engine::Mesh::Cylinder(0.3f, 0.02f);
     reticleMesh->SetMaterial(engine::Material::Colored("Reticle", {1.0f, 0.85f, 0.1f, 1.0f}));
 
-    auto* animation = root->AddComponent<PlayerAnimation>();
+    PlayerAnimation* animation =
+        settings.addAnimation ? settings.addAnimation(*root) : root->AddComponent<PlayerAnimation>();
     if (model) animation->animator = model->animator();
     auto* logger = root->AddComponent<DebugLogMessages>();
     animation->debuggLogMessages = logger;
     auto* appearance = root->AddComponent<PlayerTextureUpdate>();
     appearance->SetCharacterShortCode(settings.characterShortCode);
 
-    auto* controller = root->AddComponent<PlayerController>();
+    PlayerController* controller =
+        settings.addController ? settings.addController(*root) : root->AddComponent<PlayerController>();
     controller->AutoMoveTowradsBall = settings.autoMoveTowardsBall;
     controller->shotForce = settings.shotForce;
     controller->cameraTarget = &cameraTarget->transform();

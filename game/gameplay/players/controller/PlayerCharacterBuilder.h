@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -8,6 +9,8 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+class AimPrecision;
+class PlayerAnimation;
 class PlayerController;
 
 // Puts together a match character: the procedural model with its animator, a kinematic body
@@ -37,6 +40,11 @@ public:
         float reticleSpeed = 0.25f;
         float reticleMaxX = 2.5f;
         float reticleMaxZ = 2.5f;
+        // The components the character is made of; a networked character adds its own
+        // variants here. Empty: the plain classes.
+        std::function<PlayerController*(engine::GameObject&)> addController;
+        std::function<PlayerAnimation*(engine::GameObject&)> addAnimation;
+        std::function<AimPrecision*(engine::GameObject&)> addAim;
     };
 
     static PlayerController* Build(const Settings& settings, engine::Transform* parent = nullptr);

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "engine/core/Templates.h"
+#include "engine/net/rooms/Player.h"
+#include "game/base/vocabulary/GameType.h"
+#include "game/base/vocabulary/IGameSettings.h"
+
+namespace engine {
+class Transform;
+}
+class DebugLogMessages;
+
+// The set-up of an online match: creates this client's player as a networked object on its
+// seat's spot, the local on-screen controls, and (on the master client) the ball; keeps
+// every player of the match; forwards the ball and rule events from the master client to
+// every client's director; ends the match when a player leaves.
+class MultiplayerGame : public engine::Component, public IGameSettings {
+public:
+    enum class Spot { Right, Left };
+
+    static inline MultiplayerGame* Instance = nullptr;
+
+    engine::Transform* teamA_rightPosition = nullptr;
+    engine::Transform* teamA_leftPosition = nullptr;
+    engine::Transform* teamB_rightPosition = nullptr;
+    engine::Transform* teamB_leftPosition = nullptr;
+    engine::Transform* teamA_aimPrecision = nullptr;
+    engine::Transform* teamB_aimPrecision = nullptr;
+    std::string ballTemplateName;
+    engine::Template controlsTemplate;
+    DebugLogMessages* debugLogMessages = nullptr;
+
+    std::vector<IPlayerController*> instantiatedPlayersList;
+    IBall* Ball_Ref = nullptr;
+    PlayerDoubleJoystickInput* instantiatedJoystick = nullptr;
+    int playerCount = 0;
+
+    // Where a seat's player starts and which server number it has.
+    static Spot SpawnSpot(GameType gameType, TeamType team, int seatNumber);
+    static int ServerNumberOfSeat(GameType gameType, int seatNumber);
+    // The side that wins when a player leaves: the side that still has all its players.
+    // Nothing while both sides are complete.
+    static std::optional<TeamType> WinnerAfterLeave(GameType gameType, TeamType localTeam,
+                                                    const std::vector<IPlayerController*>& players);
+
+    IBall* GetBall_Ref() const override { return Ball_Ref; }
+    void SetBall_Ref(IBall* ball) override { Ball_Ref = ball; }
+    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return instantiatedJoystick; }
+    void SetJoystickMovementController(PlayerDoubleJoystickInput* controls) override { instantiatedJoystick = controls; }
+    int PlayerCount() const { return playerCount; }
+
+    void InitializeGame() override;
+    void InstantiateAimPrecision(IPlayerController* player, std::function<void()> callback) override;
+    void InstantiatePlayer(bool isBotPlayer, const std::string& characterShortCode,
+                           std::function<void(IPlayerController*)> callback) override;
+    glm::vec3 CalculatePlayerInstantiatePosition(GameType gameType, TeamType teamType, int serverNo) override;
+    void InstantiateControls(IPlayerController* player) override;
+    void InstantiateBall() override;
+    IPlayerController* GetPlayer(const std::string& shortCode) override;
+    std::vector<IPlayerController*> GetPlayerControllerList() override { return instantiatedPlayersList; }
+    void LeaveGame() override;
+
+    void RemovePlayer(IPlayerController* player);
+    // Ends the match with the given side as the winner (the director names the serving side).
+    void EndMatchWon(TeamType winner);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void AddPlayer(IPlayerController* player);
+    void SetBallReference(IBall* ball);
+    void BallMissedByTeam(TeamType team);
+    void BallOutsideByTeam(TeamType team);
+    void KitchAreaVolley_Foul(TeamType team);
+    void CheckTwoBounceRule();
+    void TwoBounceRuleStart();
+    void TwoBounceRuleEnd();
+    void OnJoinedRoom();
+    void OnLeftRoom();
+    void OnPlayerLeft(const engine::rooms::Player& player);
+    engine::Task PlayerLeftDuringMatch();
+    // The match's players whose owners are still active members of the room.
+    std::vector<IPlayerController*> PlayersStillInTheRoom() const;
+    // The side of a player who left, from the room's published seat map.
+    std::optional<TeamType> TeamOfLeaver(const engine::rooms::Player& player) const;
+    bool IsMaster() const;
+    void LogLine(const std::string& line) const;
+
+    bool leaveTaskRunning_ = false;
+};
