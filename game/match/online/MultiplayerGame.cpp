@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/net/rooms/Room.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "game/base/vocabulary/DebugLogMessages.h"
@@ -329,4 +330,13 @@ void MultiplayerGame::EndMatchWon(TeamType winner) {
 
 void MultiplayerGame::LogLine(const std::string& line) const {
     if (debugLogMessages) debugLogMessages->ShowErrorMessage(line);
+}
+
+RoomType MultiplayerGame::PlayedInRoomType() const {
+    const engine::rooms::Room* room = OnlineSession::Instance().Client().CurrentRoom();
+    if (!room) return RoomType::Normal;
+    auto type = room->CustomProperties().find(ConstantKeys::ROOM_TYPE);
+    if (type == room->CustomProperties().end()) return RoomType::Normal;
+    return engine::rooms::AsInt(type->second, 0) == static_cast<std::int64_t>(RoomType::Tournament) ? RoomType::Tournament
+                                                                                                  : RoomType::Normal;
 }

@@ -65,6 +65,8 @@ public:
     IPlayerController* GetPlayer(const std::string& shortCode) override;
     std::vector<IPlayerController*> GetPlayerControllerList() override { return instantiatedPlayersList; }
     void LeaveGame() override;
+    // The room's "Type" property: a tournament room's matches count for the tournament.
+    RoomType PlayedInRoomType() const override;
 
     void RemovePlayer(IPlayerController* player);
     // Ends the match with the given side as the winner (the director names the serving side).
