@@ -4,6 +4,7 @@
 #include "game/home/menus/AvatarAndNameUpdated.h"
 #include "game/home/menus/CreditsScreen.h"
 #include "game/home/menus/GameSelectModeScreen.h"
+#include "game/home/online/StartGameButtonUI.h"
 #include "game/home/menus/MainMenuScreen.h"
 #include "game/home/menus/SettingsScreen.h"
 #include "game/home/menus/SplashScreen.h"
@@ -108,6 +109,11 @@ void BuildMode(HomeLayout& layout) {
                                          "One against one online", Palette::Sky, DrawnIcons::Person());
     screen->doublesRoomButton = ModeCard(container->transform(), "DoublesRoomButton", 210.0f, "DOUBLES",
                                          "Two against two online", Palette::Violet, DrawnIcons::Person());
+    // The online modes can be pressed once the room service is reached.
+    for (Button* online : {screen->singlesRoomButton, screen->doublesRoomButton}) {
+        online->interactable = false;
+        online->gameObject().AddComponent<StartGameButtonUI>();
+    }
     screen->tournamentRoomButton = ModeCard(container->transform(), "TournamentRoomButton", 630.0f, "TOURNAMENT",
                                             "Eight players, one cup", Palette::Ball, DrawnIcons::Trophy());
 }

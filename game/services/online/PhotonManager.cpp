@@ -18,6 +18,13 @@ void PhotonManager::Start() {
     if (PlayerProfile::Instance()->GetLoginType() != LoginType::None) ConnectToPhoton();
 }
 
+// A player who signs in on the login screen connects as soon as the profile knows who it is.
+void PhotonManager::Update() {
+    if (connectAsked_ || PlayerProfile::Instance()->GetLoginType() == LoginType::None) return;
+    connectAsked_ = true;
+    if (OnlineSession::Instance().Client().GetState() == engine::rooms::RoomClient::State::Disconnected) ConnectToPhoton();
+}
+
 void PhotonManager::OnEnable() {
     OnlineSession& s = OnlineSession::Instance();
     EventManager::onPhotonConnected_Call.Add(this, &PhotonManager::ConnectToPhoton);
@@ -55,6 +62,7 @@ void PhotonManager::LogLine(const std::string& line) const {
 }
 
 void PhotonManager::ConnectToPhoton() {
+    connectAsked_ = true;
     PhotonConnectMaster();
     LogLine("Connecting To Master");
 }

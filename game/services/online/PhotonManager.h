@@ -26,6 +26,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +45,7 @@ private:
     void LogLine(const std::string& line) const;
 
     bool joiningNamedRoom_ = false;
+    bool connectAsked_ = false;
     // A ticket request is under way (shared by every copy: the connection is one for the run).
     static inline bool fetchingTicket_ = false;
 };
