@@ -3,16 +3,18 @@
 # scripts/run.sh started, so that one person can try online play:
 #   scripts/bots.sh singles 1     one opponent for an online singles match
 #   scripts/bots.sh doubles 3     a partner and two opponents
+#   scripts/bots.sh singles 1 --max-score 3   flags after N go to every bot (a shorter game)
 # They keep playing match after match (the same mode again) until Ctrl-C stops them.
 # The room service's port: PICKLEBALL_ROOMS_PORT (5056); the backend's: PICKLEBALL_BACKEND_PORT (8080).
 # Each bot's log is in $XDG_DATA_HOME/velbrook/bots/ (~/.local/share/velbrook/bots/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { echo "usage: scripts/bots.sh singles|doubles N" >&2; exit 2; }
-[ $# -eq 2 ] || usage
+usage() { echo "usage: scripts/bots.sh singles|doubles N [game flags...]" >&2; exit 2; }
+[ $# -ge 2 ] || usage
 mode="$1"
 count="$2"
+shift 2
 case "$mode" in singles|doubles) ;; *) usage ;; esac
 [[ "$count" =~ ^[1-9][0-9]?$ ]] || usage
 
@@ -38,7 +40,7 @@ trap 'exit 130' INT TERM
 for n in $(seq 1 "$count"); do
   # A data folder and a seed of its own give each bot its own guest.
   "$game" --headless --mode "$mode" --autoplay --seed "$((RANDOM * 1000 + n))" \
-    --data-dir "$bot_dir/bot$n" --rooms "127.0.0.1:$rooms_port" --backend "http://127.0.0.1:$backend_port" \
+    --data-dir "$bot_dir/bot$n" --rooms "127.0.0.1:$rooms_port" --backend "http://127.0.0.1:$backend_port" "$@" \
     >"$bot_dir/bot$n.log" 2>&1 &
   pids+=("$!")
   echo "bots: bot $n ($mode) started, log $bot_dir/bot$n.log"

@@ -41,5 +41,7 @@ if [ -x "$rooms" ]; then
 fi
 
 unset rooms_ticket_secret
+# The game asks the backend for a room ticket as it starts: give the backend a moment to listen.
+for _ in $(seq 1 50); do port_in_use "$backend_port" && break; sleep 0.2; done
 # The game finds both services where they were started; flags after run.sh's own win.
 build/ci/app/pickleball/pickleball --backend "http://127.0.0.1:$backend_port" --rooms "127.0.0.1:$rooms_port" "$@"

@@ -153,4 +153,14 @@ void PhotonManager::OnRoomPropertiesUpdated(const engine::rooms::Properties& cha
 
 void PhotonManager::OnLeftRoom() { EventManager::onPhotonPlayer_LeftRoom.Raise(nullptr, false); }
 
-void PhotonManager::OnDisconnected(engine::rooms::DisconnectReason) { EventManager::onDisconnected.Raise(); }
+void PhotonManager::OnDisconnected(engine::rooms::DisconnectReason) {
+    EventManager::onDisconnected.Raise();
+    // The service or the backend may not be up yet, or may have restarted: try again later.
+    StopAllTasks();
+    StartTask(ReconnectLater());
+}
+
+engine::Task PhotonManager::ReconnectLater() {
+    co_await engine::WaitForSecondsRealtime{ReconnectDelaySeconds};
+    if (OnlineSession::Instance().Client().GetState() == engine::rooms::RoomClient::State::Disconnected) ConnectToPhoton();
+}

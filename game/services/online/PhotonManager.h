@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Task.h"
 #include "engine/net/rooms/Messages.h"
 #include "engine/net/rooms/Player.h"
 #include "engine/net/rooms/Protocol.h"
@@ -14,6 +15,9 @@ class DebugLogMessages;
 // the event hub.
 class PhotonManager : public engine::Component {
 public:
+    // After a lost or refused connection the home scene tries again after this long.
+    static constexpr float ReconnectDelaySeconds = 3.0f;
+
     std::string CurrentRoomName;
     RoomType currentRoomType = RoomType::Normal;
     DebugLogMessages* debugLogMessages = nullptr;
@@ -43,6 +47,7 @@ private:
     void OnLeftRoom();
     void OnDisconnected(engine::rooms::DisconnectReason reason);
     void LogLine(const std::string& line) const;
+    engine::Task ReconnectLater();
 
     bool joiningNamedRoom_ = false;
     bool connectAsked_ = false;
