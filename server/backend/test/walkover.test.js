@@ -109,7 +109,27 @@ test('a dropped connection that comes back within the grace period keeps its ent
   const [won] = await r1.next(`sf_update_${id}`, mark);
   assert.deepEqual(brief(won.qf_players.slice(0, 4)), [['33000', 1, 'won'], ['33001', 1, 'lost'], ['33002', 2, ''], ['33003', 2, '']]);
   assert.equal((await r3.emit('game_won', { type: 'QF' })).status, true, 'a long match still ends with its claim');
-  assert.equal((await r2.emit('game_won', { type: 'QF' })).status, false, 'one claim per match');
+  for (const [claimant, what] of [[r2, 'the other side'], [r3, 'the winner again']]) {
+    const again = await claimant.emit('game_won', { type: 'QF' });
+    assert.deepEqual([again.status, again.message], [false, 'already decided'], `one claim per match, not from ${what}`);
+  }
+});
+
+test('a walkover the database could not record is tried again, so the opponent does not wait for ever', async () => {
+  const { players: [u0, u1], id } = await fullBracket('3500');
+  await backend.sql('ALTER TABLE tournament_entries RENAME TO tournament_entries_away');
+  try {
+    u1.drop();
+    const deadline = Date.now() + PAST_GRACE_MS + 3000;
+    while (!backend.lines.some((line) => line.includes(`player ${u1.id} could not give up its place`))) {
+      assert.ok(Date.now() < deadline, 'the walkover met the missing table');
+      await sleep(50);
+    }
+  } finally {
+    await backend.sql('ALTER TABLE tournament_entries_away RENAME TO tournament_entries');
+  }
+  const [walkover] = await u0.next(`sf_update_${id}`, 0);
+  assert.deepEqual(brief(walkover.qf_players.slice(0, 2)), [['35000', 1, 'won'], ['35001', 1, 'lost']]);
 });
 
 test('after a restart every entrant has the grace period to come back, and one who does not gives its opponent the walkover', async () => {

@@ -49,8 +49,7 @@ export class TournamentSocketServer {
     this.#eventRate = eventRate;
     this.#clock = new WalkoverClock({
       graceMs: walkoverMs,
-      onExpired: (tournamentId, playerId) => this.#clockRanOut(tournamentId, playerId)
-        .catch((error) => this.#log(`tournament ${tournamentId}: walkover against player ${playerId} failed: ${error.message}`)),
+      onExpired: (tournamentId, playerId) => this.#clockRanOut(tournamentId, playerId),
     });
     this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
     this.#io.use((socket, next) => this.#authenticate(socket, next));
@@ -175,7 +174,7 @@ export class TournamentSocketServer {
       if (reason === CLIENT_LEFT) {
         this.#log(`tournament ${tournamentId}: player ${playerId} left`);
         this.#clock.stop(tournamentId, playerId);
-        await this.#tournaments.leave(playerId, tournamentId);
+        await this.#giveUpPlace(tournamentId, playerId);
       } else {
         this.#log(`tournament ${tournamentId}: player ${playerId} lost its connection (${reason}); walkover clock started`);
         this.#clock.start(tournamentId, playerId);
@@ -186,7 +185,18 @@ export class TournamentSocketServer {
   async #clockRanOut(tournamentId, playerId) {
     if (this.#closing || await this.#isConnected(playerId, tournamentId)) return;
     this.#log(`tournament ${tournamentId}: player ${playerId} did not come back; it gives up its place`);
-    await this.#tournaments.leave(playerId, tournamentId);
+    await this.#giveUpPlace(tournamentId, playerId);
+  }
+
+  // A walkover that could not be recorded (the database is away) is tried
+  // again after another grace period, so the opponent is not left waiting.
+  async #giveUpPlace(tournamentId, playerId) {
+    try {
+      await this.#tournaments.leave(playerId, tournamentId);
+    } catch (error) {
+      this.#log(`tournament ${tournamentId}: player ${playerId} could not give up its place (${error.message}); trying again later`);
+      this.#clock.start(tournamentId, playerId);
+    }
   }
 
   // The player has a place in the tournament (start-tournament): its clock
