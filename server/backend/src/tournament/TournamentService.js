@@ -7,8 +7,8 @@ const NEXT_STAGE = { QF: 'SF', SF: 'FF' };
 // The event that tells entrants a stage's list changed.
 const STAGE_EVENT = { QF: 'tournament_upd', SF: 'sf_update', FF: 'ff_update' };
 const ENTRY_COLUMNS = 'id, tournament_id, user_id, stage, bracket_id, name, image, status';
-// An entry decided before its opponent arrived can only have been given up;
-// "leave" is how rows written before walkovers were marked "lost" say so.
+// An entry decided before its opponent arrived can only have been given up:
+// marked "lost", or "leave" in rows written by earlier versions.
 const GIVEN_UP = new Set(['lost', 'leave']);
 
 export class ClaimRefused extends Error {}

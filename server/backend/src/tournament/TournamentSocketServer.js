@@ -49,7 +49,10 @@ export class TournamentSocketServer {
     this.#eventRate = eventRate;
     this.#clock = new WalkoverClock({
       graceMs: walkoverMs,
-      onExpired: (tournamentId, playerId) => this.#clockRanOut(tournamentId, playerId),
+      onExpired: (tournamentId, playerId) => this.#clockRanOut(tournamentId, playerId).catch((error) => {
+        this.#log(`tournament ${tournamentId}: the walkover clock of player ${playerId} failed (${error.message}); trying again later`);
+        this.#clock.start(tournamentId, playerId);
+      }),
     });
     this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
     this.#io.use((socket, next) => this.#authenticate(socket, next));
