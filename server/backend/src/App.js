@@ -108,6 +108,7 @@ export class App {
       tournaments,
       log,
       eventRate: { perSecond: config.socketEventsPerSecond, burst: config.socketEventBurst },
+      walkoverMs: config.walkoverMs,
     });
     const roomTicket = new RoomTicket({ secret: config.roomsTicketSecret, ttlS: config.roomsTicketTtlS });
 
@@ -131,6 +132,7 @@ export class App {
     const purge = () => Promise.all([this.#players.purgeExpiredTokens(), this.#guests.purgeExpiredTokens()])
       .catch((error) => this.#errorLog(`backend: purging expired tokens failed: ${error.message}`));
     await purge();
+    await this.#sockets.watchTournamentsInProgress();
     this.#purgeTimer = setInterval(purge, TOKEN_PURGE_INTERVAL_MS);
     this.#purgeTimer.unref();
     const address = this.#fastify.server.address();

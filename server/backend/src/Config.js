@@ -29,6 +29,9 @@ Environment:
   IDLE_TIMEOUT_MS         a connection with no traffic at all is closed after this (default 30000)
   SOCKET_EVENTS_PER_SECOND, SOCKET_EVENT_BURST
                           events one tournament socket may send (default 2 a second, bursts of 5)
+  TOURNAMENT_WALKOVER_SECONDS
+                          an entrant away from its tournament this long is gone and its
+                          opponent wins by walkover (default 90)
   PROVIDER_SESSION_LIMIT, PROVIDER_SESSION_LIFETIME_S
                           live sessions of each sign-in stand-in (default 10000, 3600 s)
   MATCH_MIN_SECONDS       shortest possible match, for the reward checks (default 60)
@@ -107,6 +110,7 @@ export class Config {
       idleTimeoutMs: whole(env, 'IDLE_TIMEOUT_MS', 30000, 100),
       socketEventsPerSecond: decimal(env, 'SOCKET_EVENTS_PER_SECOND', 2),
       socketEventBurst: whole(env, 'SOCKET_EVENT_BURST', 5, 1),
+      walkoverMs: Math.round(decimal(env, 'TOURNAMENT_WALKOVER_SECONDS', 90) * 1000),
       providerSessionLimit: whole(env, 'PROVIDER_SESSION_LIMIT', 10000, 1),
       providerSessionLifetimeS: whole(env, 'PROVIDER_SESSION_LIFETIME_S', 3600, 1),
       rewards: {

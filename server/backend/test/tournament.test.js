@@ -119,7 +119,7 @@ test('eight players through quarter-finals, semi-finals and final, with a leaver
   const leaverHeard = p8.events.length;
   p8.disconnect();
   [update] = await p7.next(`sf_update_${id}`, mark, (data) => data.sf_players.length === 4);
-  assert.deepEqual(brief(update.qf_players.slice(6)), [['P7', 4, 'won'], ['P8', 4, 'leave']]);
+  assert.deepEqual(brief(update.qf_players.slice(6)), [['P7', 4, 'won'], ['P8', 4, 'lost']]);
   assert.deepEqual(brief(update.sf_players), [['P0', 1, ''], ['P2', 1, ''], ['P5', 2, ''], ['P7', 2, '']]);
 
   // Semi-finals: P2 beats P0, P7 beats P5.
@@ -178,12 +178,12 @@ test('a deleted account gives up its place; a player whose next opponent has lef
   await q0.emit('game_won', { type: 'QF' });
   let from = q2.events.length;
   q0.disconnect();
-  let [data] = await q2.next(`sf_update_${id}`, from, (d) => d.sf_players.some((p) => p.status === 'leave'));
-  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'leave']]);
+  let [data] = await q2.next(`sf_update_${id}`, from, (d) => d.sf_players.some((p) => p.status === 'lost'));
+  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'lost']]);
 
   from = q2.events.length;
   await q2.emit('game_won', { type: 'QF' });
   [data] = await q2.next(`ff_update_${id}`, from);
-  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'leave'], ['Q2', 1, 'won']]);
+  assert.deepEqual(brief(data.sf_players), [['Q0', 1, 'lost'], ['Q2', 1, 'won']]);
   assert.deepEqual(brief(data.ff_players), [['Q2', 1, '']]);
 });

@@ -207,6 +207,7 @@ export class ApiRoutes {
         const { user_id: userId, name, image } = request.body;
         ApiRoutes.#mustName(request.principal, userId);
         const data = await this.#tournaments.start(request.principal.id, name, image ?? '', request.authorise);
+        await this.#sockets.entered(request.principal.id, data.id);
         return statusResponse(true, 'Tournament joined', data);
       });
 

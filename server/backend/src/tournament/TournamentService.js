@@ -7,6 +7,9 @@ const NEXT_STAGE = { QF: 'SF', SF: 'FF' };
 // The event that tells entrants a stage's list changed.
 const STAGE_EVENT = { QF: 'tournament_upd', SF: 'sf_update', FF: 'ff_update' };
 const ENTRY_COLUMNS = 'id, tournament_id, user_id, stage, bracket_id, name, image, status';
+// An entry decided before its opponent arrived can only have been given up:
+// marked "lost", or "leave" in rows written by earlier versions.
+const GIVEN_UP = new Set(['lost', 'leave']);
 
 export class ClaimRefused extends Error {}
 
@@ -110,8 +113,11 @@ export class TournamentService {
     return (await this.snapshot(tournamentId)).recordFor(userId);
   }
 
-  // An entrant went away: before the quarter-finals start it loses its place;
-  // during a stage it is marked "leave" and its opponent goes through.
+  // An entrant is gone: before the quarter-finals start it loses its place;
+  // during a stage its undecided entry is marked "lost" and its opponent goes
+  // through exactly as if the opponent had reported the win (a walkover). An
+  // entry whose opponent is not known yet stays "lost", and the opponent goes
+  // through on arrival.
   async leave(userId, tournamentId) {
     return this.#change(async (tx, events) => {
       const tournament = await this.#tournament(tx, tournamentId);
@@ -135,7 +141,7 @@ export class TournamentService {
         `SELECT ${ENTRY_COLUMNS} FROM tournament_entries WHERE tournament_id = ? AND user_id = ? AND status = ''`,
         [tournamentId, userId]);
       if (!entry) return;
-      await tx.run(`UPDATE tournament_entries SET status = 'leave' WHERE id = ?`, [entry.id]);
+      await tx.run(`UPDATE tournament_entries SET status = 'lost' WHERE id = ?`, [entry.id]);
       const opponent = await this.#opponent(tx, entry);
       if (opponent && opponent.status === '') {
         await this.#goThrough(tx, tournamentId, opponent, events);
@@ -179,7 +185,7 @@ export class TournamentService {
   }
 
   // Marks the entry "won" and moves its player on; a player who meets an
-  // opponent that has already left goes through again at once.
+  // opponent that is already gone goes through again at once.
   async #goThrough(tx, tournamentId, entry, events) {
     await tx.run(`UPDATE tournament_entries SET status = 'won' WHERE id = ?`, [entry.id]);
     const next = NEXT_STAGE[entry.stage];
@@ -199,7 +205,15 @@ export class TournamentService {
     }
     events.push({ tournamentId, event: STAGE_EVENT[next] });
     const opponent = await this.#opponent(tx, advanced);
-    if (opponent && opponent.status === 'leave') await this.#goThrough(tx, tournamentId, advanced, events);
+    if (opponent && GIVEN_UP.has(opponent.status)) await this.#goThrough(tx, tournamentId, advanced, events);
+  }
+
+  // Every player with an undecided entry in a tournament that has not ended.
+  async undecidedEntrants() {
+    return this.#db.all(
+      `SELECT DISTINCT e.tournament_id, e.user_id FROM tournament_entries e
+       JOIN tournaments t ON t.id = e.tournament_id
+       WHERE t.status <> 'ended' AND e.status = ''`);
   }
 
   // Tournaments in which the player still has a place that can change.

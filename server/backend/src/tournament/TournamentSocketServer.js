@@ -2,6 +2,11 @@ import { Server } from 'socket.io';
 import { TokenService } from '../auth/TokenService.js';
 import { ClaimRefused } from './TournamentService.js';
 import { EventRateLimit } from './EventRateLimit.js';
+import { WalkoverClock } from './WalkoverClock.js';
+
+// The reason Socket.IO gives when the client closed its own connection (the
+// game's leaving the tournament), as opposed to a lost network or a timeout.
+const CLIENT_LEFT = 'client namespace disconnect';
 
 const roomOf = (tournamentId) => `tournament:${tournamentId}`;
 const playerRoomOf = (playerId) => `player:${playerId}`;
@@ -19,19 +24,36 @@ function respond(ack, answer) {
 // and each event re-checks the token. Each socket may send `eventRate`
 // events (a token bucket); more are refused, and a socket that keeps on is
 // disconnected.
+//
+// An entrant is connected to a tournament while one of its sockets has
+// joined it. One that is not has a walkover clock running (WalkoverClock):
+// from its start-tournament until its first "joining", from the loss of its
+// last connection, or from the server's start for every entrant with an
+// undecided entry. Its "joining" again, from any connection, stops the clock
+// and keeps its entries. An entrant is gone when its clock runs out, or at
+// once when it closes its connection itself; a gone entrant gives up its
+// place (the service gives its opponent the walkover).
 export class TournamentSocketServer {
   #io;
   #sessions;
   #tournaments;
   #log;
   #eventRate;
+  #clock;
   #closing = false;
 
-  constructor({ httpServer, sessions, tournaments, log, eventRate }) {
+  constructor({ httpServer, sessions, tournaments, log, eventRate, walkoverMs }) {
     this.#sessions = sessions;
     this.#tournaments = tournaments;
     this.#log = log;
     this.#eventRate = eventRate;
+    this.#clock = new WalkoverClock({
+      graceMs: walkoverMs,
+      onExpired: (tournamentId, playerId) => this.#clockRanOut(tournamentId, playerId).catch((error) => {
+        this.#log(`tournament ${tournamentId}: the walkover clock of player ${playerId} failed (${error.message}); trying again later`);
+        this.#clock.start(tournamentId, playerId);
+      }),
+    });
     this.#io = new Server(httpServer, { serveClient: false, maxHttpBufferSize: 64 * 1024 });
     this.#io.use((socket, next) => this.#authenticate(socket, next));
     this.#io.on('connection', (socket) => this.#connected(socket));
@@ -85,7 +107,7 @@ export class TournamentSocketServer {
     });
     socket.on('joining', (data, ack) => this.#guard(socket, 'joining', () => this.#joining(socket, data, ack), ack));
     socket.on('game_won', (data, ack) => this.#guard(socket, 'game_won', () => this.#gameWon(socket, data, ack), ack));
-    socket.on('disconnect', () => this.#guard(socket, 'disconnect', () => this.#disconnected(socket)));
+    socket.on('disconnect', (reason) => this.#guard(socket, 'disconnect', () => this.#disconnected(socket, reason)));
   }
 
   async #guard(socket, what, work, ack) {
@@ -117,6 +139,7 @@ export class TournamentSocketServer {
     socket.join(roomOf(tournamentId));
     socket.data.tournaments.add(tournamentId);
     socket.data.current = tournamentId;
+    this.#clock.stop(tournamentId, socket.data.playerId);
     this.#log(`tournament ${tournamentId}: player ${socket.data.playerId} joined`);
     const snapshot = await this.#tournaments.snapshot(tournamentId);
     socket.emit(`tournament_${tournamentId}`, snapshot.recordFor(socket.data.playerId));
@@ -140,15 +163,56 @@ export class TournamentSocketServer {
     }
   }
 
-  async #disconnected(socket) {
+  async #isConnected(playerId, tournamentId) {
+    const sockets = await this.#io.in(roomOf(tournamentId)).fetchSockets();
+    return sockets.some((socket) => socket.data.playerId === playerId);
+  }
+
+  async #disconnected(socket, reason) {
     // Connections closed by a shutdown are not players leaving.
     if (this.#closing) return;
     const playerId = socket.data.playerId;
     for (const tournamentId of socket.data.tournaments) {
-      const others = await this.#io.in(roomOf(tournamentId)).fetchSockets();
-      if (others.some((other) => other.data.playerId === playerId)) continue;
-      this.#log(`tournament ${tournamentId}: player ${playerId} left`);
+      if (await this.#isConnected(playerId, tournamentId)) continue;
+      if (reason === CLIENT_LEFT) {
+        this.#log(`tournament ${tournamentId}: player ${playerId} left`);
+        this.#clock.stop(tournamentId, playerId);
+        await this.#giveUpPlace(tournamentId, playerId);
+      } else {
+        this.#log(`tournament ${tournamentId}: player ${playerId} lost its connection (${reason}); walkover clock started`);
+        this.#clock.start(tournamentId, playerId);
+      }
+    }
+  }
+
+  async #clockRanOut(tournamentId, playerId) {
+    if (this.#closing || await this.#isConnected(playerId, tournamentId)) return;
+    this.#log(`tournament ${tournamentId}: player ${playerId} did not come back; it gives up its place`);
+    await this.#giveUpPlace(tournamentId, playerId);
+  }
+
+  // A walkover that could not be recorded (the database is away) is tried
+  // again after another grace period, so the opponent is not left waiting.
+  async #giveUpPlace(tournamentId, playerId) {
+    try {
       await this.#tournaments.leave(playerId, tournamentId);
+    } catch (error) {
+      this.#log(`tournament ${tournamentId}: player ${playerId} could not give up its place (${error.message}); trying again later`);
+      this.#clock.start(tournamentId, playerId);
+    }
+  }
+
+  // The player has a place in the tournament (start-tournament): its clock
+  // runs until it joins over a socket.
+  async entered(playerId, tournamentId) {
+    if (!(await this.#isConnected(playerId, tournamentId))) this.#clock.start(tournamentId, playerId);
+  }
+
+  // After a start nobody is connected: every entrant who can still lose a
+  // place has until the end of the grace period to come back.
+  async watchTournamentsInProgress() {
+    for (const { tournament_id: tournamentId, user_id: playerId } of await this.#tournaments.undecidedEntrants()) {
+      this.#clock.start(tournamentId, playerId);
     }
   }
 
@@ -167,6 +231,7 @@ export class TournamentSocketServer {
   // connections closed.
   async playerRemoved(playerId) {
     for (const tournamentId of await this.#tournaments.activeTournamentsOf(playerId)) {
+      this.#clock.stop(tournamentId, playerId);
       await this.#tournaments.leave(playerId, tournamentId);
     }
     this.#io.in(playerRoomOf(playerId)).disconnectSockets(true);
@@ -180,6 +245,7 @@ export class TournamentSocketServer {
   // Closes every connection; the HTTP server itself is closed by its owner.
   close() {
     this.#closing = true;
+    this.#clock.stopAll();
     this.#io.local.disconnectSockets(true);
     this.#io.engine.close();
   }

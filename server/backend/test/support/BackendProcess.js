@@ -38,6 +38,7 @@ export class BackendProcess {
   #child;
   #dataDir;
   #database = null;
+  #spawnWith;
 
   // fileLimit: the child's limit of open files (ulimit -n).
   static async start(env = {}, { fileLimit } = {}) {
@@ -49,6 +50,12 @@ export class BackendProcess {
   async #start(extraEnv, fileLimit) {
     this.#dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'backend-test-'));
     this.#database = await freshDatabase();
+    this.#spawnWith = { extraEnv, fileLimit };
+    await this.#spawn(extraEnv, fileLimit);
+  }
+
+  async #spawn(extraEnv, fileLimit) {
+    this.lines = [];
     const env = { ...process.env, ...extraEnv };
     delete env.DATABASE_URL;
     if (this.#database) env.DATABASE_URL = this.#database.url;
@@ -123,6 +130,16 @@ export class BackendProcess {
 
   get output() {
     return this.lines.join('\n');
+  }
+
+  // Stops the process (SIGTERM) and starts it again on the same database;
+  // resolves with the exit code of the first.
+  async restart() {
+    const exited = new Promise((resolve) => this.#child.once('exit', (code) => resolve(code)));
+    this.#child.kill('SIGTERM');
+    const code = await exited;
+    await this.#spawn(this.#spawnWith.extraEnv, this.#spawnWith.fileLimit);
+    return code;
   }
 
   // Sends SIGTERM and resolves with the exit code.

@@ -25,8 +25,9 @@ export class Entrant {
     return this.tournament;
   }
 
-  async connect() {
-    this.socket = this.client.socket(this.player.token);
+  // options go to the Socket.IO client (for example `reconnection: true`).
+  async connect(options) {
+    this.socket = this.client.socket(this.player.token, options);
     this.socket.onAny((name, ...args) => {
       this.events.push({ name, args });
       this.#waiters = this.#waiters.filter((waiter) => !waiter());
@@ -71,7 +72,25 @@ export class Entrant {
     });
   }
 
+  // Leaves as the game does: the client closes its own connection.
   disconnect() {
     this.socket?.disconnect();
+  }
+
+  // The network goes away under the client: the connection is cut without
+  // a goodbye, and the Socket.IO client reconnects if it was told to.
+  drop() {
+    this.socket.io.engine.close();
+  }
+
+  // Resolves when the Socket.IO client has connected again by itself.
+  reconnected() {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`${this.name} did not reconnect`)), WAIT_MS);
+      this.socket.once('connect', () => {
+        clearTimeout(timer);
+        resolve();
+      });
+    });
   }
 }
