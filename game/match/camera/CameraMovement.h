@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtilities.h"
 #include "engine/core/Time.h"
@@ -45,10 +46,15 @@ public:
     }
     void SetTarget(engine::Transform* node) {
         target = node;
+        targetObject_ = node ? &node->gameObject() : nullptr;
         if (target) targetLastPosition = Offset(target->position());
     }
     void StartFollow(bool follow) { startFollow = follow; }
-    void SetBallReference(IBall* ball) { ballReference = ball; }
+    void SetBallReference(IBall* ball) {
+        ballReference = ball;
+        auto* component = dynamic_cast<engine::Component*>(ball);
+        ballObject_ = component ? &component->gameObject() : nullptr;
+    }
     void ResetCameraPosition() { testingNewPosition = testingInitialPosition; }
     void SetCameraLookAt(::CameraFollow camFollow) {
         cameraFollow = camFollow;
@@ -62,6 +68,9 @@ protected:
     void Start() override { courtCenterPosition = EventManager::GetCourtCenterPoint(); }
 
     void Update() override {
+        // An online match's players and ball go with the room (a player left, or this client did).
+        if (target && !targetObject_) target = nullptr;
+        if (ballReference && !ballObject_) ballReference = nullptr;
         if (!startFollow || !target) return;
         if (cameraFollow == ::CameraFollow::BallFollow && ballReference)
             transform().LookAt(ballReference->GetPosition());
@@ -98,4 +107,7 @@ private:
     glm::vec3 Offset(const glm::vec3& world) const {
         return courtCenterPosition ? world - courtCenterPosition->position() : world;
     }
+
+    engine::ObjectRef targetObject_;
+    engine::ObjectRef ballObject_;
 };
