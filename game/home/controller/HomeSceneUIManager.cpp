@@ -7,11 +7,59 @@
 #include "game/screenkit/ConfirmationPopUp.h"
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/tournament/TournamentManager.h"
+#include "game/services/tournament/TournamentSocketManager.h"
 
 void HomeSceneUIManager::Start() {
     SetHeader(headerUI);
     AdsManager::onRewardGranted = [this] { ShowRewardedAdsPopup(nullptr); };
     PlayerProfile::Instance()->onAvatarChangeConfirmed = [this] { Back(); };
+}
+
+// The tournament connection outlives the scene; this scene's screens follow it while they exist.
+void HomeSceneUIManager::OnEnable() {
+    if (!TournamentManager::Instance || !TournamentManager::Instance->TournamentSocketManager_Instance) return;
+    subscribedSocket_ = TournamentManager::Instance->TournamentSocketManager_Instance;
+    subscribedSocket_->onConnected.Add(this, &HomeSceneUIManager::OnTournamentConnected);
+    subscribedSocket_->onDisconnected.Add(this, &HomeSceneUIManager::OnTournamentDisconnected);
+    subscribedSocket_->onPlayerLeft.Add(this, &HomeSceneUIManager::HideLeavingPlayers);
+}
+
+void HomeSceneUIManager::OnDisable() {
+    if (!subscribedSocket_) return;
+    if (TournamentManager::Instance && TournamentManager::Instance->TournamentSocketManager_Instance == subscribedSocket_) {
+        subscribedSocket_->onConnected.Remove(this, &HomeSceneUIManager::OnTournamentConnected);
+        subscribedSocket_->onDisconnected.Remove(this, &HomeSceneUIManager::OnTournamentDisconnected);
+        subscribedSocket_->onPlayerLeft.Remove(this, &HomeSceneUIManager::HideLeavingPlayers);
+    }
+    subscribedSocket_ = nullptr;
+}
+
+void HomeSceneUIManager::OnTournamentConnected() {
+    ShowTournamentScreen();
+    ShowhideLoadingPanel(false);
+}
+
+void HomeSceneUIManager::OnTournamentDisconnected() { ShowhideLoadingPanel(false); }
+
+void HomeSceneUIManager::AddPlayersInQuaterFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInQuaterFinals(playersList);
+}
+
+void HomeSceneUIManager::AddPlayersInSemiFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInSemiFinals(playersList);
+}
+
+void HomeSceneUIManager::AddPlayersInFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInFinals(playersList);
+}
+
+void HomeSceneUIManager::ShowTournamentWinner(const TournamentGame::TournamentPlayer& player) {
+    if (tournamentBrackets) tournamentBrackets->ShowTournamentWinner(player);
+}
+
+void HomeSceneUIManager::HideLeavingPlayers() {
+    if (tournamentBrackets) tournamentBrackets->HideLeavingPlayers();
 }
 
 void HomeSceneUIManager::OnDestroy() {
