@@ -12,20 +12,22 @@
 
 void HomeSceneUIManager::Start() {
     SetHeader(headerUI);
+    SubscribeToTournament();
     AdsManager::onRewardGranted = [this] { ShowRewardedAdsPopup(nullptr); };
     PlayerProfile::Instance()->onAvatarChangeConfirmed = [this] { Back(); };
 }
 
 // The tournament connection outlives the scene; this scene's screens follow it while they exist.
-void HomeSceneUIManager::OnEnable() {
-    if (!TournamentManager::Instance || !TournamentManager::Instance->TournamentSocketManager_Instance) return;
+// Subscribed once every object of the scene has been created, the tournament manager included.
+void HomeSceneUIManager::SubscribeToTournament() {
+    if (subscribedSocket_ || !TournamentManager::Instance || !TournamentManager::Instance->TournamentSocketManager_Instance) return;
     subscribedSocket_ = TournamentManager::Instance->TournamentSocketManager_Instance;
     subscribedSocket_->onConnected.Add(this, &HomeSceneUIManager::OnTournamentConnected);
     subscribedSocket_->onDisconnected.Add(this, &HomeSceneUIManager::OnTournamentDisconnected);
     subscribedSocket_->onPlayerLeft.Add(this, &HomeSceneUIManager::HideLeavingPlayers);
 }
 
-void HomeSceneUIManager::OnDisable() {
+void HomeSceneUIManager::UnsubscribeFromTournament() {
     if (!subscribedSocket_) return;
     if (TournamentManager::Instance && TournamentManager::Instance->TournamentSocketManager_Instance == subscribedSocket_) {
         subscribedSocket_->onConnected.Remove(this, &HomeSceneUIManager::OnTournamentConnected);
@@ -35,9 +37,10 @@ void HomeSceneUIManager::OnDisable() {
     subscribedSocket_ = nullptr;
 }
 
+// The waiting panel goes first: the match-up screen shows its own while it checks the stage.
 void HomeSceneUIManager::OnTournamentConnected() {
-    ShowTournamentScreen();
     ShowhideLoadingPanel(false);
+    ShowTournamentScreen();
 }
 
 void HomeSceneUIManager::OnTournamentDisconnected() { ShowhideLoadingPanel(false); }
@@ -63,6 +66,7 @@ void HomeSceneUIManager::HideLeavingPlayers() {
 }
 
 void HomeSceneUIManager::OnDestroy() {
+    UnsubscribeFromTournament();
     AdsManager::onRewardGranted = nullptr;
     if (engine::Engine::Exists()) {
         for (engine::GameObject* object : engine::Engine::Current().Objects()) {

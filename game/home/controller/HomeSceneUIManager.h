@@ -64,12 +64,12 @@ public:
 
 protected:
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void Next(ScreensEnum screen);
+    void SubscribeToTournament();
+    void UnsubscribeFromTournament();
     void OnTournamentConnected();
     void OnTournamentDisconnected();
     TournamentSocketManager* subscribedSocket_ = nullptr;
