@@ -29,7 +29,7 @@ void HomeSceneUIManager::SubscribeToTournament() {
 
 void HomeSceneUIManager::UnsubscribeFromTournament() {
     if (!subscribedSocket_) return;
-    if (TournamentManager::Instance && TournamentManager::Instance->TournamentSocketManager_Instance == subscribedSocket_) {
+    if (engine::Engine::Exists() && engine::Engine::Current().IsAlive(static_cast<const engine::Component*>(subscribedSocket_))) {
         subscribedSocket_->onConnected.Remove(this, &HomeSceneUIManager::OnTournamentConnected);
         subscribedSocket_->onDisconnected.Remove(this, &HomeSceneUIManager::OnTournamentDisconnected);
         subscribedSocket_->onPlayerLeft.Remove(this, &HomeSceneUIManager::HideLeavingPlayers);
