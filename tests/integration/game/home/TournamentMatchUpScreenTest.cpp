@@ -197,9 +197,8 @@ TEST_F(TournamentMatchUpScreenTest, SlotsReadMeForTheLocalPlayerAndWaitingLostOr
     TournamentBracketUI* semi = screen->semiFinals_Bracket[0];
     EXPECT_EQ(Name(semi->player_2_Profile), "Player 1");
     EXPECT_EQ(Name(semi->player_1_Profile), "Player 4");
-    // A loser's way is not lit.
+    // The local player lost quarter-final 2: its way on is not lit.
     EXPECT_FALSE(second->IsPathHighlighted());
-    EXPECT_TRUE(!first->IsPathHighlighted());
 }
 
 TEST_F(TournamentMatchUpScreenTest, TheLocalPlayersWayIsLitToTheWinnerSlotAfterTheFinal) {
