@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         window = std::make_unique<engine::Window>();
         engine::Window::Options windowOptions;
         windowOptions.vsync = options.screenshot.empty();
+        // The window's size in pixels, e.g. a phone's screen for a screenshot.
+        windowOptions.width = static_cast<int>(engine::Configuration::GetNumber("window.width", windowOptions.width));
+        windowOptions.height = static_cast<int>(engine::Configuration::GetNumber("window.height", windowOptions.height));
         std::string error;
         if (!window->Open(windowOptions, error)) {
             std::fprintf(stderr, "pickleball: %s\n", error.c_str());

@@ -14,6 +14,8 @@
 #include "game/services/shop/ShopManager.h"
 #include "game/services/signin/AppleSignInManager.h"
 #include "game/services/signin/FacebookManager.h"
+#include "game/services/tournament/TournamentManager.h"
+#include "game/services/tournament/TournamentSocketManager.h"
 
 namespace {
 constexpr int kPlaySceneIndex = 1;
@@ -99,17 +101,18 @@ void HomeSceneManager::StartTournamentGame() {
     profile->SetGameType(GameType::Singles);
     profile->SetNetworkType(NetworkType::Online);
     profile->SetRoomType(RoomType::Tournament);
-    if (startTournament) {
-        startTournament();
+    // The home scene makes one when it is built; it then lives for the whole run.
+    if (TournamentManager::Instance) {
+        TournamentManager::Instance->StartTournament();
         return;
     }
-    // Nothing would ever hide the panel again.
-    engine::Log::Error("tournaments are not part of this build");
+    engine::Log::Error("no tournament manager in this game");
     if (HomeSceneUIManager_Instance) HomeSceneUIManager_Instance->ShowhideLoadingPanel(false);
 }
 
 void HomeSceneManager::LeaveTournament() {
-    if (leaveTournament) leaveTournament();
+    if (TournamentManager::Instance && TournamentManager::Instance->TournamentSocketManager_Instance)
+        TournamentManager::Instance->TournamentSocketManager_Instance->LeaveTournament();
 }
 
 CharacterSelectionData* HomeSceneManager::GetCurrentSelectedCharacter() {

@@ -31,10 +31,6 @@ public:
     CharacterSelectionData* CurrentSelectedCharacter = nullptr;
     std::vector<CharacterSelectionData*> characterSelectionDataList;
 
-    // The tournament flow's entry points, set by the tournament manager when it is in the game.
-    static inline std::function<void()> startTournament;
-    static inline std::function<void()> leaveTournament;
-
     void LoginWithGuest();
     void LoginWithFacebook();
     void AppleSignin();

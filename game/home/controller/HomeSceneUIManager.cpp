@@ -7,14 +7,66 @@
 #include "game/screenkit/ConfirmationPopUp.h"
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/tournament/TournamentManager.h"
+#include "game/services/tournament/TournamentSocketManager.h"
 
 void HomeSceneUIManager::Start() {
     SetHeader(headerUI);
+    SubscribeToTournament();
     AdsManager::onRewardGranted = [this] { ShowRewardedAdsPopup(nullptr); };
     PlayerProfile::Instance()->onAvatarChangeConfirmed = [this] { Back(); };
 }
 
+// The tournament connection outlives the scene; this scene's screens follow it while they exist.
+// Subscribed once every object of the scene has been created, the tournament manager included.
+void HomeSceneUIManager::SubscribeToTournament() {
+    if (subscribedSocket_ || !TournamentManager::Instance || !TournamentManager::Instance->TournamentSocketManager_Instance) return;
+    subscribedSocket_ = TournamentManager::Instance->TournamentSocketManager_Instance;
+    subscribedSocket_->onConnected.Add(this, &HomeSceneUIManager::OnTournamentConnected);
+    subscribedSocket_->onDisconnected.Add(this, &HomeSceneUIManager::OnTournamentDisconnected);
+    subscribedSocket_->onPlayerLeft.Add(this, &HomeSceneUIManager::HideLeavingPlayers);
+}
+
+void HomeSceneUIManager::UnsubscribeFromTournament() {
+    if (!subscribedSocket_) return;
+    if (engine::Engine::Exists() && engine::Engine::Current().IsAlive(static_cast<const engine::Component*>(subscribedSocket_))) {
+        subscribedSocket_->onConnected.Remove(this, &HomeSceneUIManager::OnTournamentConnected);
+        subscribedSocket_->onDisconnected.Remove(this, &HomeSceneUIManager::OnTournamentDisconnected);
+        subscribedSocket_->onPlayerLeft.Remove(this, &HomeSceneUIManager::HideLeavingPlayers);
+    }
+    subscribedSocket_ = nullptr;
+}
+
+// The waiting panel goes first: the match-up screen shows its own while it checks the stage.
+void HomeSceneUIManager::OnTournamentConnected() {
+    ShowhideLoadingPanel(false);
+    ShowTournamentScreen();
+}
+
+void HomeSceneUIManager::OnTournamentDisconnected() { ShowhideLoadingPanel(false); }
+
+void HomeSceneUIManager::AddPlayersInQuaterFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInQuaterFinals(playersList);
+}
+
+void HomeSceneUIManager::AddPlayersInSemiFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInSemiFinals(playersList);
+}
+
+void HomeSceneUIManager::AddPlayersInFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList) {
+    if (tournamentBrackets) tournamentBrackets->AddPlayersInFinals(playersList);
+}
+
+void HomeSceneUIManager::ShowTournamentWinner(const TournamentGame::TournamentPlayer& player) {
+    if (tournamentBrackets) tournamentBrackets->ShowTournamentWinner(player);
+}
+
+void HomeSceneUIManager::HideLeavingPlayers() {
+    if (tournamentBrackets) tournamentBrackets->HideLeavingPlayers();
+}
+
 void HomeSceneUIManager::OnDestroy() {
+    UnsubscribeFromTournament();
     AdsManager::onRewardGranted = nullptr;
     if (engine::Engine::Exists()) {
         for (engine::GameObject* object : engine::Engine::Current().Objects()) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "game/home/controller/ITournamentBrackets.h"
 #include "game/screenkit/ScreenNavigationManager.h"
 
 class MainMenuScreen;
@@ -9,6 +12,7 @@ class MainMenuHeaderUI;
 class ConfirmationPopUp;
 class AlertPopUp;
 class LoadingPanelUI;
+class TournamentSocketManager;
 
 // Owns the home scene's navigation, header, popups and loading panel and offers one
 // operation per screen.
@@ -17,6 +21,8 @@ public:
     MainMenuScreen* mainMenuScreen = nullptr;
     MainMenuHeaderUI* headerUI = nullptr;
     CustomScreenNavigation::Screen* tournamentScreen = nullptr;
+    // The same screen's bracket.
+    ITournamentBrackets* tournamentBrackets = nullptr;
     ::ConfirmationPopUp* ConfirmationPopup = nullptr;
     ::AlertPopUp* AlertPopUp = nullptr;
     ::ScreenNavigationManager* screenNavigationManager = nullptr;
@@ -48,10 +54,23 @@ public:
     void ShowDeleteAccountConfirmationPopup(std::function<void()> action);
     void ShowRewardedAdsPopup(std::function<void()> action);
 
+    // The match-up screen's bracket filling, with the current tournament's stage lists.
+    void AddPlayersInQuaterFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList);
+    void AddPlayersInSemiFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList);
+    void AddPlayersInFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList);
+    void ShowTournamentWinner(const TournamentGame::TournamentPlayer& player);
+    // Empties every quarter-final slot; the next bracket update fills them again.
+    void HideLeavingPlayers();
+
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
     void Next(ScreensEnum screen);
+    void SubscribeToTournament();
+    void UnsubscribeFromTournament();
+    void OnTournamentConnected();
+    void OnTournamentDisconnected();
+    TournamentSocketManager* subscribedSocket_ = nullptr;
 };

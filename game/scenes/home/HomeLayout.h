@@ -23,4 +23,5 @@ struct HomeLayout {
 
 void BuildMenuScreens(HomeLayout& layout);
 void BuildShopScreens(HomeLayout& layout);
+void BuildTournamentScreens(HomeLayout& layout);
 void BuildHeader(HomeLayout& layout);

@@ -1,6 +1,12 @@
 #include "game/scenes/home/HomeScene.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRecord.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -32,6 +38,8 @@
 #include "game/services/shop/ShopManager.h"
 #include "game/services/signin/AppleSignInManager.h"
 #include "game/services/signin/FacebookManager.h"
+#include "game/home/tournament/TournamentUIManager.h"
+#include "game/services/tournament/TournamentManager.h"
 
 namespace {
 
@@ -84,6 +92,31 @@ void BuildStage() {
     scroller->offsetSpeed = 0.05f;
 }
 
+// For looking at the match-up screen without a tournament server: the setting
+// tournament.preview_file names a tournament record in JSON; its entries with the user id of
+// its "me" entry become the local player's.
+void LoadPreviewTournament() {
+    const std::string file = engine::Configuration::Get("tournament.preview_file", "");
+    if (file.empty() || !TournamentManager::Instance) return;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto data = engine::json::Read<TournamentGame::TournamentData>(text.str());
+    if (!in || !data) {
+        engine::Log::Error("tournament.preview_file holds no tournament record");
+        return;
+    }
+    const int stand_in = data->me ? data->me->user_id : 0;
+    const int me = PlayerProfile::Instance()->GetPlayerID();
+    for (auto* list : {&data->qf_players, &data->sf_players, &data->ff_players}) {
+        for (auto& entry : *list) {
+            if (entry.user_id == stand_in) entry.user_id = me;
+        }
+    }
+    if (data->me && data->me->type) PlayerProfile::Instance()->SetTournamentMatchType(*data->me->type);
+    TournamentManager::Instance->CurrentTournamentData_Ref = *data;
+}
+
 }  // namespace
 
 void HomeLayout::Add(CustomScreenNavigation::Screen* screen) { navigation->allScreens.push_back(screen); }
@@ -100,6 +133,8 @@ void HomeScene::Build() {
     }
     if (!APIManager::Instance) engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
     if (!AdsManager::Instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    // Lives for the whole run with its socket; created before the screens that follow it.
+    if (!TournamentManager::Instance) engine::GameObject::Create("TournamentManager")->AddComponent<TournamentManager>();
 
     BuildStage();
     auto* cameraObject = engine::GameObject::Create("Main Camera");
@@ -118,6 +153,7 @@ void HomeScene::Build() {
     layout.home = managers->AddComponent<HomeSceneManager>();
     auto* shop = managers->AddComponent<ShopManager>();
     auto* facebook = managers->AddComponent<FacebookManager>();
+    managers->AddComponent<TournamentUIManager>();
     layout.home->FacebookManager_Instance = facebook;
     if (!AppleSignInManager::Instance) engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
 
@@ -153,6 +189,7 @@ void HomeScene::Build() {
     layout.canvas = &canvas->transform();
     BuildMenuScreens(layout);
     BuildShopScreens(layout);
+    BuildTournamentScreens(layout);
     BuildHeader(layout);
     layout.navigation->CurrentScreen = layout.navigation->GetScreen(ScreensEnum::SplashScreen);
 
@@ -178,5 +215,6 @@ void HomeScene::OpenScreen(ScreensEnum screen) {
         return;
     }
     if (PlayerProfile::Instance()->GetLoginType() == LoginType::None) home->LoginWithGuest();
+    if (screen == ScreensEnum::TournamentMatchUpScreen) LoadPreviewTournament();
     home->HomeSceneUIManager_Instance->ScreenNavigationManager()->NextScreen(screen);
 }

@@ -1,0 +1,225 @@
+#include "game/home/tournament/TournamentMatchUpScreen.h"
+
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/base/vocabulary/MatchStatus.h"
+#include "game/base/vocabulary/TournamentState.h"
+#include "game/home/controller/HomeSceneUIManager.h"
+#include "game/home/menus/PlayerProfileUI.h"
+#include "game/home/tournament/TournamentBracketUI.h"
+#include "game/services/tournament/TournamentManager.h"
+
+using TournamentGame::TournamentData;
+using TournamentGame::TournamentPlayer;
+
+namespace {
+
+const TournamentPlayer* EntryOf(const std::vector<TournamentPlayer>& list, int userId) {
+    for (const TournamentPlayer& p : list) {
+        if (p.user_id == userId) return &p;
+    }
+    return nullptr;
+}
+
+TournamentBracketUI* BracketWithId(const std::vector<TournamentBracketUI*>& brackets, int id) {
+    for (TournamentBracketUI* bracket : brackets) {
+        if (bracket && bracket->id == id) return bracket;
+    }
+    return nullptr;
+}
+
+// The lists as the tournament manager holds them now; updates during a wait count.
+const TournamentData* Current() {
+    return TournamentManager::Instance ? &TournamentManager::Instance->CurrentTournamentData_Ref : nullptr;
+}
+
+int CountInBracket(const std::vector<TournamentPlayer>& list, int bracketId) {
+    int n = 0;
+    for (const TournamentPlayer& p : list) n += p.bracket_id == bracketId ? 1 : 0;
+    return n;
+}
+
+// Still on the way: the player has not lost or left at this stage.
+bool StillIn(const TournamentPlayer* entry) {
+    if (!entry) return false;
+    const std::string status = entry->status.value_or("");
+    return status.empty() || status == "won";
+}
+
+}  // namespace
+
+int TournamentMatchUpScreen::AvatarNumber(const TournamentPlayer& player) {
+    const std::string text = player.image.value_or("");
+    int number = 1;
+    if (text.empty()) return number;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return 1;
+    return number;
+}
+
+std::shared_ptr<engine::Texture> TournamentMatchUpScreen::Avatar(const TournamentPlayer& player) {
+    return PlayerProfile::Instance()->GetAvatarSpriteByIndex(AvatarNumber(player));
+}
+
+bool TournamentMatchUpScreen::IsMine(const TournamentPlayer& player) {
+    return player.user_id == PlayerProfile::Instance()->GetPlayerID();
+}
+
+void TournamentMatchUpScreen::Start() {
+    if (PlayMatchButton) PlayMatchButton->onClick.AddListener([this] { OnPlayMatch(); });
+}
+
+void TournamentMatchUpScreen::OnEnable() {
+    if (TournamentManager::Instance) {
+        TournamentManager::Instance->onTournamentDataUpdated.Add(this, &TournamentMatchUpScreen::UpdateBracketUI);
+        subscribed_ = true;
+    }
+    const TournamentData* data = Current();
+    StartTask(RefreshBrackets(data ? *data : TournamentData{}));
+    StartTask(ShowPlayButtonWhenReady());
+}
+
+void TournamentMatchUpScreen::OnDisable() {
+    if (subscribed_ && TournamentManager::Instance)
+        TournamentManager::Instance->onTournamentDataUpdated.Remove(this, &TournamentMatchUpScreen::UpdateBracketUI);
+    subscribed_ = false;
+    StopAllTasks();
+}
+
+void TournamentMatchUpScreen::UpdateBracketUI(const TournamentData& data) { StartTask(RefreshBrackets(data)); }
+
+engine::Task TournamentMatchUpScreen::RefreshBrackets(TournamentData data) {
+    co_await engine::WaitForSeconds{1.0f};
+    FillBrackets(data);
+}
+
+void TournamentMatchUpScreen::FillBrackets(const TournamentData& data) {
+    if (uiManager) {
+        uiManager->AddPlayersInQuaterFinals(data.qf_players);
+        uiManager->AddPlayersInSemiFinals(data.sf_players);
+        uiManager->AddPlayersInFinals(data.ff_players);
+    } else {
+        AddPlayersInQuaterFinals(data.qf_players);
+        AddPlayersInSemiFinals(data.sf_players);
+        AddPlayersInFinals(data.ff_players);
+    }
+    for (const TournamentPlayer& p : data.ff_players) {
+        if (p.status.value_or("") != "won" || !tournamentWinner) continue;
+        tournamentWinner->UpdateUI(p.name.value_or(""), "won", TournamentState::Final, Avatar(p), IsMine(p));
+    }
+    HighlightLocalPath(data);
+}
+
+void TournamentMatchUpScreen::HighlightLocalPath(const TournamentData& data) {
+    const int me = PlayerProfile::Instance()->GetPlayerID();
+    auto light = [me](const std::vector<TournamentBracketUI*>& brackets, const std::vector<TournamentPlayer>& list) {
+        const TournamentPlayer* mine = EntryOf(list, me);
+        for (TournamentBracketUI* bracket : brackets) {
+            if (bracket) bracket->SetPathHighlighted(StillIn(mine) && mine->bracket_id == bracket->id);
+        }
+    };
+    light(quaterFinal_Bracket, data.qf_players);
+    light(semiFinals_Bracket, data.sf_players);
+    if (final_Bracket) light({final_Bracket}, data.ff_players);
+}
+
+void TournamentMatchUpScreen::AddPlayersInQuaterFinals(const std::vector<TournamentPlayer>& playersList) {
+    for (size_t i = 0; i < playersList.size(); ++i) {
+        const TournamentPlayer& p = playersList[i];
+        TournamentBracketUI* bracket = BracketWithId(quaterFinal_Bracket, p.bracket_id);
+        if (!bracket) continue;
+        bracket->UpdateBracketData(static_cast<int>(i), p.name.value_or(""), p.status.value_or(""), p.type.value_or(""),
+                                   IsMine(p), Avatar(p));
+    }
+}
+
+void TournamentMatchUpScreen::AddPlayersInSemiFinals(const std::vector<TournamentPlayer>& playersList) {
+    const TournamentData* current = Current();
+    if (!current) return;
+    for (const TournamentPlayer& p : playersList) {
+        TournamentBracketUI* bracket = BracketWithId(semiFinals_Bracket, p.bracket_id);
+        const TournamentPlayer* earlier = EntryOf(current->qf_players, p.user_id);
+        if (!bracket || !earlier) continue;
+        // The winner of an odd-numbered quarter-final takes the second slot.
+        bracket->UpdateBracketData(earlier->bracket_id, p.name.value_or(""), p.status.value_or(""), p.type.value_or(""),
+                                   IsMine(p), Avatar(p));
+    }
+}
+
+void TournamentMatchUpScreen::AddPlayersInFinals(const std::vector<TournamentPlayer>& playersList) {
+    const TournamentData* current = Current();
+    if (!current || !final_Bracket) return;
+    for (const TournamentPlayer& p : playersList) {
+        const TournamentPlayer* earlier = EntryOf(current->sf_players, p.user_id);
+        if (!earlier) continue;
+        final_Bracket->UpdateBracketData(earlier->bracket_id, p.name.value_or(""), p.status.value_or(""), p.type.value_or(""),
+                                         IsMine(p), Avatar(p));
+    }
+}
+
+void TournamentMatchUpScreen::ShowTournamentWinner(const TournamentPlayer& player) {
+    if (tournamentWinner)
+        tournamentWinner->UpdateUI(player.name.value_or(""), MatchStatus::Winner, TournamentState::Final, Avatar(player));
+}
+
+void TournamentMatchUpScreen::HideLeavingPlayers() {
+    for (TournamentBracketUI* bracket : quaterFinal_Bracket) {
+        if (!bracket) continue;
+        if (bracket->player_1_Profile) bracket->player_1_Profile->Hide();
+        if (bracket->player_2_Profile) bracket->player_2_Profile->Hide();
+        bracket->ClearMarks();
+        bracket->SetPathHighlighted(false);
+    }
+}
+
+void TournamentMatchUpScreen::ShowLoadingPanel(bool shown) {
+    if (uiManager) uiManager->ShowhideLoadingPanel(shown);
+}
+
+const std::vector<TournamentPlayer>* TournamentMatchUpScreen::StageList(const std::string& stage) {
+    const TournamentData* data = Current();
+    if (!data) return nullptr;
+    if (stage == "QF") return &data->qf_players;
+    if (stage == "SF") return &data->sf_players;
+    if (stage == "FF") return &data->ff_players;
+    return nullptr;
+}
+
+// The quarter-finals start with all eight entrants; a later stage's match once the local
+// player's pairing holds both players.
+bool TournamentMatchUpScreen::NextMatchReady() const {
+    const std::vector<TournamentPlayer>* players = StageList(waitingStage_);
+    if (!players) return false;
+    if (waitingStage_ == "QF") return players->size() == 8;
+    const TournamentPlayer* mine = EntryOf(*players, PlayerProfile::Instance()->GetPlayerID());
+    return mine && CountInBracket(*players, mine->bracket_id) == 2;
+}
+
+engine::Task TournamentMatchUpScreen::ShowPlayButtonWhenReady() {
+    if (PlayMatchButton) PlayMatchButton->gameObject().SetActive(false);
+    ShowLoadingPanel(true);
+    co_await engine::WaitForSeconds{2.0f};
+    ShowLoadingPanel(false);
+
+    waitingStage_ = PlayerProfile::Instance()->GetTournamentMatchType();
+    if (!StageList(waitingStage_)) co_return;
+    const std::string lower = waitingStage_ == "QF" ? "qf" : waitingStage_ == "SF" ? "sf" : "ff";
+    engine::Log::Info("before loading " + lower + " match");
+    // The lists are read at each check, so updates that arrive during the wait count.
+    co_await engine::WaitUntil{[this] { return NextMatchReady(); }};
+    const std::vector<TournamentPlayer>* players = StageList(waitingStage_);
+    const TournamentPlayer* mine = players ? EntryOf(*players, PlayerProfile::Instance()->GetPlayerID()) : nullptr;
+    const std::string status = mine ? mine->status.value_or("") : std::string();
+    if (waitingStage_ == "SF") engine::Log::Info("after loading sf match " + status);
+    else engine::Log::Info("after loading " + lower + " match");
+    if (mine && status.empty() && PlayMatchButton) PlayMatchButton->gameObject().SetActive(true);
+}
+
+void TournamentMatchUpScreen::OnPlayMatch() {
+    ShowLoadingPanel(true);
+    if (TournamentManager::Instance)
+        TournamentManager::Instance->StartMatch(PlayerProfile::Instance()->GetTournamentMatchType());
+}
