@@ -111,6 +111,11 @@ void OnlineTemplates::RegisterNetworked(const PlaySceneData& data) {
 engine::Template OnlineTemplates::MultiplayerGame(const PlaySceneData& data, bool autoplay) {
     return {"MultiplayerGame", [data, autoplay](engine::GameObject& root) {
                 auto* game = root.AddComponent<::MultiplayerGame>();
+                const PlayTemplates::SpawnSpots spots = PlayTemplates::AddSpawnSpots(root, data);
+                game->teamA_rightPosition = spots.teamA_right;
+                game->teamA_leftPosition = spots.teamA_left;
+                game->teamB_rightPosition = spots.teamB_right;
+                game->teamB_leftPosition = spots.teamB_left;
                 auto spot = [&root](const char* name, const glm::vec3& position) {
                     engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
                     node->transform().SetPosition(position);
@@ -118,10 +123,6 @@ engine::Template OnlineTemplates::MultiplayerGame(const PlaySceneData& data, boo
                 };
                 const auto& a = data.positions.at("Team_A_Server_Position");
                 const auto& b = data.positions.at("Team_B_Server_Position");
-                game->teamA_rightPosition = spot("teamA_rightPosition", a[0]);
-                game->teamA_leftPosition = spot("teamA_leftPosition", a[1]);
-                game->teamB_rightPosition = spot("teamB_rightPosition", b[0]);
-                game->teamB_leftPosition = spot("teamB_leftPosition", b[1]);
                 const float restZ = data.aim.restDistanceAhead;
                 game->teamA_aimPrecision =
                     spot("teamA_aimPrecision", {data.court.centerLineX, 0.02f, a[0].z + restZ});

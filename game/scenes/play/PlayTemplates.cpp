@@ -116,20 +116,30 @@ engine::Template PlayTemplates::Controls(const PlaySceneData&, bool autoplay) {
             }};
 }
 
+PlayTemplates::SpawnSpots PlayTemplates::AddSpawnSpots(engine::GameObject& root, const PlaySceneData& data) {
+    auto spot = [&root](const char* name, const glm::vec3& position) {
+        engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
+        node->transform().SetPosition(position);
+        return &node->transform();
+    };
+    const auto& a = data.positions.at("Team_A_Server_Position");
+    const auto& b = data.positions.at("Team_B_Server_Position");
+    SpawnSpots spots;
+    spots.teamA_right = spot("teamA_rightPosition", a[0]);
+    spots.teamA_left = spot("teamA_leftPosition", a[1]);
+    spots.teamB_right = spot("teamB_rightPosition", b[0]);
+    spots.teamB_left = spot("teamB_leftPosition", b[1]);
+    return spots;
+}
+
 engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data, bool autoplay) {
     return {"SinglePlayerGame", [data, autoplay](engine::GameObject& root) {
                 auto* game = root.AddComponent<::SinglePlayerGame>();
-                auto spot = [&root](const char* name, const glm::vec3& position) {
-                    engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
-                    node->transform().SetPosition(position);
-                    return &node->transform();
-                };
-                const auto& a = data.positions.at("Team_A_Server_Position");
-                const auto& b = data.positions.at("Team_B_Server_Position");
-                game->teamA_rightPosition = spot("teamA_rightPosition", a[0]);
-                game->teamA_leftPosition = spot("teamA_leftPosition", a[1]);
-                game->teamB_rightPosition = spot("teamB_rightPosition", b[0]);
-                game->teamB_leftPosition = spot("teamB_leftPosition", b[1]);
+                const PlayTemplates::SpawnSpots spots = PlayTemplates::AddSpawnSpots(root, data);
+                game->teamA_rightPosition = spots.teamA_right;
+                game->teamA_leftPosition = spots.teamA_left;
+                game->teamB_rightPosition = spots.teamB_right;
+                game->teamB_leftPosition = spots.teamB_left;
                 game->ballTemplate = Ball(data);
                 game->controlsTemplate = Controls(data, autoplay);
                 for (const auto& code : data.singlePlayersList) game->singlePlayersList.push_back(Player(data, code));

@@ -4,6 +4,11 @@
 #include "game/match/offline/CharacterTemplate.h"
 #include "game/scenes/play/PlaySceneData.h"
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 // The templates of the offline match, made from the scene values.
 class PlayTemplates {
 public:
@@ -14,6 +19,14 @@ public:
     static engine::Template Ball(const PlaySceneData& data);
     // The two-stick controls; with autoplay the local player's autopilot works them.
     static engine::Template Controls(const PlaySceneData& data, bool autoplay);
+    // The four spawn spots of a match set-up, under its root: each side's right and left server spot.
+    struct SpawnSpots {
+        engine::Transform* teamA_right = nullptr;
+        engine::Transform* teamA_left = nullptr;
+        engine::Transform* teamB_right = nullptr;
+        engine::Transform* teamB_left = nullptr;
+    };
+    static SpawnSpots AddSpawnSpots(engine::GameObject& root, const PlaySceneData& data);
     // The offline set-up itself, with its spots and all the templates above.
     static engine::Template SinglePlayerGame(const PlaySceneData& data, bool autoplay);
 };
