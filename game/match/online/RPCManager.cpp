@@ -109,8 +109,12 @@ void RPCManager::TwoBounceRuleEnd_Call() { Send("RPC_TwoBounceRuleEnd", RpcTarge
 void RPCManager::RPC_InstantiatePlayers(const MessageInfo& info) {
     if (!senders.FromMaster("RPC_InstantiatePlayers", info)) return;
     MultiplayerGame* game = MultiplayerGame::Instance;
+    if (!game) {
+        ::engine::Log::Error("RPC_InstantiatePlayers arrived before the match set-up exists; no player is made");
+        return;
+    }
     // A master who took over may start the match again; one player per client is enough.
-    if (!game || playerCreated_) return;
+    if (playerCreated_) return;
     playerCreated_ = true;
     game->InstantiatePlayer(false, "", [this](IPlayerController* player) {
         if (!player) return;

@@ -63,8 +63,14 @@ void OnlineSession::AttachToEngine() {
     if (attachedEngine_ == current.instanceId()) return;
     attachedEngine_ = current.instanceId();
     resumeHandler_ = 0;
+    framesUntilResume_ = 0;
     current.AddPhaseHandler(engine::FramePhase::NetworkDispatch, [this] { client_.Service(); });
-    current.AddPhaseHandler(engine::FramePhase::NetworkSend, [this] { client_.SendOutgoing(); });
+    current.AddPhaseHandler(engine::FramePhase::NetworkSend, [this] {
+        // Incoming messages resume once the new scene has had its first frame, so its
+        // components have started (the match set-up exists) before any call reaches them.
+        if (framesUntilResume_ > 0 && --framesUntilResume_ == 0) client_.SetMessageQueueRunning(true);
+        client_.SendOutgoing();
+    });
 }
 
 bool OnlineSession::Connect(const std::string& userId, const std::string& ticket) {
@@ -86,8 +92,7 @@ void OnlineSession::LoadSceneHoldingMessages(int sceneIndex) {
     client_.SetMessageQueueRunning(false);
     if (resumeHandler_ != 0) scenes.RemoveLoadedHandler(resumeHandler_);
     resumeHandler_ = scenes.AddLoadedHandler([this, sceneIndex](const engine::SceneInfo& scene) {
-        if (scene.buildIndex != sceneIndex) return;
-        client_.SetMessageQueueRunning(true);
+        if (scene.buildIndex == sceneIndex) framesUntilResume_ = 1;
     });
     if (!scenes.LoadScene(sceneIndex)) {
         client_.SetMessageQueueRunning(true);

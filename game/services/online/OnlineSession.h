@@ -30,8 +30,9 @@ public:
     std::int32_t LocalActorNumber() const { return client_.LocalActorNumber(); }
     int RoomPlayerCount() const;
 
-    // Loads a scene with incoming messages held back until it has loaded, so that calls
-    // and objects meant for the new scene are not dispatched into the old one.
+    // Loads a scene with incoming messages held back until it has loaded and run its first
+    // frame, so that calls and objects meant for the new scene are not dispatched into the
+    // old one, nor into the new one before its components have started.
     void LoadSceneHoldingMessages(int sceneIndex);
 
     // The stream send rate (updates per second, the setting rooms.send_rate, 20 by default).
@@ -57,4 +58,5 @@ private:
     engine::rooms::RoomClient client_;
     std::uint64_t attachedEngine_ = 0;
     int resumeHandler_ = 0;
+    int framesUntilResume_ = 0;
 };
