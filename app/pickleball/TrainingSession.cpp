@@ -137,14 +137,14 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
         finished_ = true;
         return;
     }
-    if (mode == "tournament") {
-        // Back on the match-up screen: the next match is played when its pairing is complete.
-        if (autoplay && matchesPlayed > 0) StartTask(PlayTournamentMatch());
-        return;
-    }
     if (quickMatchPending_) {
         quickMatchPending_ = false;
         StartTask(StartQuickMatch());
+        return;
+    }
+    if (mode == "tournament") {
+        // Back on the match-up screen: the next match is played when its pairing is complete.
+        if (autoplay && matchesPlayed > 0) StartTask(PlayTournamentMatch());
         return;
     }
     if (matchesWanted > 0 && matchesPlayed >= matchesWanted) {

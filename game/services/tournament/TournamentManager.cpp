@@ -8,6 +8,7 @@
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/online/PhotonManager.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/rest/GuestSessionRequest.h"
 #include "game/services/tournament/TournamentEvents.h"
 #include "game/services/tournament/TournamentSocketManager.h"
 
@@ -38,6 +39,24 @@ void TournamentManager::StartTournament() {
         engine::Log::Error("a tournament cannot be asked for without the REST client");
         return;
     }
+    if (profile->GetLoginType() != LoginType::GuestLogin) {
+        RequestTournament();
+        return;
+    }
+    // The tournament server knows a guest by its guest session.
+    GuestSessionRequest::Ensure([ref = engine::ObjectRef(&gameObject()), this](bool started) {
+        if (!ref) return;
+        if (!started) {
+            engine::Log::Error("Tounament Get API Status is false");
+            return;
+        }
+        RequestTournament();
+    });
+}
+
+void TournamentManager::RequestTournament() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    if (!APIManager::Instance) return;
     APIManager::Instance->GetTournamentID_Call(
         profile->GetPlayerID(), profile->GetPlayerName(), std::to_string(profile->CurrentAvatar()),
         [ref = engine::ObjectRef(&gameObject()), this](const TournamentGame::TournamentRoot& root) {

@@ -46,4 +46,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void RequestTournament();
 };

@@ -17,23 +17,6 @@
 
 namespace {
 
-// A guest's bearer token from the real backend, as the game gets it before a tournament.
-std::string GuestToken(const std::string& backend, int playerId) {
-    engine::net::HttpRequest request;
-    request.method = "POST";
-    request.url = backend + "/velbrook/api/guest-login";
-    request.headers = {{"Content-Type", "application/json"}};
-    request.body = R"({"player_id":)" + std::to_string(playerId) + R"(,"device_id":"tournament-test-device"})";
-    request.timeoutMilliseconds = 10000;
-    std::string token;
-    engine::net::HttpClient::Shared().Send(request, [&](const engine::net::HttpResponse& r) {
-        auto body = nlohmann::json::parse(r.body, nullptr, false);
-        if (r.succeeded() && body.is_object() && body["data"].is_object()) token = body["data"]["access_token"];
-    });
-    engine::net::HttpClient::Shared().WaitForAll(10000);
-    return token;
-}
-
 TEST(TournamentServerTest, AGuestJoinsSeesItselfInTheQuarterFinalsAndLeaves) {
     testing_support::BackendProcess backend;
     engine::Engine engine;
@@ -46,8 +29,8 @@ TEST(TournamentServerTest, AGuestJoinsSeesItselfInTheQuarterFinalsAndLeaves) {
 
     auto* api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
     api->BaseURLForAPIs = backend.url() + "/velbrook/api/";
-    api->AccessToken = GuestToken(backend.url(), profile->GetPlayerID());
-    ASSERT_FALSE(api->AccessToken.empty());
+    // No token yet: the tournament starts the guest's session first.
+    ASSERT_TRUE(api->AccessToken.empty());
 
     auto* manager = engine::GameObject::Create("TournamentManager")->AddComponent<TournamentManager>();
     TournamentSocketManager* socket = manager->TournamentSocketManager_Instance;
@@ -68,6 +51,7 @@ TEST(TournamentServerTest, AGuestJoinsSeesItselfInTheQuarterFinalsAndLeaves) {
     };
     ASSERT_GE(testing_support::RunUntilRealTime(engine, [&] { return connected == 1 && updates > 0 && inBracket(); }, 20.0), 0)
         << "connected " << connected << ", updates " << updates;
+    EXPECT_FALSE(api->AccessToken.empty()) << "the guest session's token is kept for the tournament";
     EXPECT_GT(manager->CurrentTournamentData_Ref.id, 0);
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.front(), "tournament_" + std::to_string(manager->CurrentTournamentData_Ref.id));

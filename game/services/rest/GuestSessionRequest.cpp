@@ -1,0 +1,69 @@
+#include "game/services/rest/GuestSessionRequest.h"
+
+#include "engine/core/DeviceIdentity.h"
+#include "engine/core/JsonRecord.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/http/HttpClient.h"
+#include "game/base/profile/PlayerProfile.h"
+#include "game/services/rest/APIManager.h"
+#include "game/services/rest/RoomTicketRecords.h"
+
+namespace {
+constexpr int GuestIdFirst = 111111;
+constexpr int GuestIdEnd = 999999;
+constexpr long RequestTimeoutMs = 5000;
+constexpr long Conflict = 409;
+}  // namespace
+
+void GuestSessionRequest::Ensure(std::function<void(bool)> done) {
+    APIManager* api = APIManager::Instance;
+    if (!api) {
+        done(false);
+        return;
+    }
+    if (!api->AccessToken.empty()) {
+        done(true);
+        return;
+    }
+    Start(MaxGuestIdAttempts, std::move(done));
+}
+
+void GuestSessionRequest::Start(int attemptsLeft, std::function<void(bool)> done) {
+    APIManager* api = APIManager::Instance;
+    if (!api) {
+        done(false);
+        return;
+    }
+    PlayerProfile* profile = PlayerProfile::Instance();
+    engine::net::HttpRequest request;
+    request.method = "POST";
+    request.url = api->BaseURLForAPIs + APILinks::GUEST_LOGIN;
+    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    request.timeoutMilliseconds = RequestTimeoutMs;
+    request.body = engine::json::Write(GuestLoginRequest{profile->GetPlayerID(), engine::DeviceIdentity::UniqueIdentifier()});
+    // The answer carries the session token, so it stays out of the log.
+    engine::net::HttpClient::Shared().Send(request, [attemptsLeft, done](const engine::net::HttpResponse& r) {
+        if (r.completed && r.status == Conflict && attemptsLeft > 1) {
+            // Another device holds this id: the guest takes a new one and keeps it.
+            PlayerProfile* guest = PlayerProfile::Instance();
+            const int id = engine::Random::Range(GuestIdFirst, GuestIdEnd);
+            engine::Log::Warning("guest id " + std::to_string(guest->GetPlayerID()) + " is held by another device; now " +
+                                 std::to_string(id));
+            guest->SetPlayerID(id);
+            guest->SetPlayerName("Guest_" + std::to_string(id));
+            guest->SavePlayerData();
+            Start(attemptsLeft - 1, done);
+            return;
+        }
+        const auto session = r.succeeded() ? engine::json::Read<GuestLoginResponse>(r.body) : std::nullopt;
+        if (!session || !session->status || !session->data || !session->data->access_token) {
+            const std::string reason = r.completed ? "HTTP " + std::to_string(r.status) : (r.error.empty() ? "no answer" : r.error);
+            engine::Log::Error("no guest session with the backend (" + reason + ")");
+            done(false);
+            return;
+        }
+        if (APIManager::Instance) APIManager::Instance->AccessToken = *session->data->access_token;
+        done(true);
+    });
+}
