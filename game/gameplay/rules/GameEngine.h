@@ -53,9 +53,6 @@ public:
     IRulesBanners* banners = nullptr;
     IServeMarkers* serveMarkers = nullptr;
 
-    // The serve markers as last decided.
-    const ServeMarkerState& ServeMarkers() const { return serveMarkerState; }
-
     TeamType ServingTeam_Ref() const { return servingTeam_Ref; }
     void SetServingTeam_Ref(TeamType team) { servingTeam_Ref = team; }
     IPlayerController* ServingPlayer_Ref() const { return servingPlayer; }

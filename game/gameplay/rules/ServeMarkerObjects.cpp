@@ -3,19 +3,12 @@
 #include "engine/core/GameObject.h"
 
 namespace {
-bool HasTwo(const std::vector<engine::GameObject*>& list) { return list.size() >= 2 && list[0] && list[1]; }
-
 void Show(const std::vector<engine::GameObject*>& list, const std::array<bool, 2>& shown) {
     for (size_t i = 0; i < 2 && i < list.size(); ++i) {
         if (list[i]) list[i]->SetActive(shown[i]);
     }
 }
 }  // namespace
-
-bool ServeMarkerObjects::Complete() const {
-    return HasTwo(Team_A_Serve_OutsidePositions) && HasTwo(Team_B_Serve_OutsidePositions) &&
-           HasTwo(Team_A_Serve_NonServing_Positions) && HasTwo(Team_B_Serve_NonServing_Positions);
-}
 
 void ServeMarkerObjects::ShowServeMarkers(const ServeMarkerState& state) {
     Show(Team_A_Serve_OutsidePositions, state.teamAOutside);

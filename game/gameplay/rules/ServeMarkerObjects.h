@@ -17,7 +17,5 @@ public:
     std::vector<engine::GameObject*> Team_A_Serve_NonServing_Positions;
     std::vector<engine::GameObject*> Team_B_Serve_NonServing_Positions;
 
-    // True when every list has its two markers.
-    bool Complete() const;
     void ShowServeMarkers(const ServeMarkerState& state) override;
 };

@@ -117,9 +117,7 @@ engine::Template OnlineTemplates::MultiplayerGame(const PlaySceneData& data, boo
                 game->teamB_rightPosition = spots.teamB_right;
                 game->teamB_leftPosition = spots.teamB_left;
                 auto spot = [&root](const char* name, const glm::vec3& position) {
-                    engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
-                    node->transform().SetPosition(position);
-                    return &node->transform();
+                    return PlayTemplates::AddSpot(root, name, position);
                 };
                 const auto& a = data.positions.at("Team_A_Server_Position");
                 const auto& b = data.positions.at("Team_B_Server_Position");

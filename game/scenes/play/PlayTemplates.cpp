@@ -116,12 +116,14 @@ engine::Template PlayTemplates::Controls(const PlaySceneData&, bool autoplay) {
             }};
 }
 
+engine::Transform* PlayTemplates::AddSpot(engine::GameObject& root, const char* name, const glm::vec3& position) {
+    engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
+    node->transform().SetPosition(position);
+    return &node->transform();
+}
+
 PlayTemplates::SpawnSpots PlayTemplates::AddSpawnSpots(engine::GameObject& root, const PlaySceneData& data) {
-    auto spot = [&root](const char* name, const glm::vec3& position) {
-        engine::GameObject* node = engine::GameObject::Create(name, &root.transform());
-        node->transform().SetPosition(position);
-        return &node->transform();
-    };
+    auto spot = [&root](const char* name, const glm::vec3& position) { return AddSpot(root, name, position); };
     const auto& a = data.positions.at("Team_A_Server_Position");
     const auto& b = data.positions.at("Team_B_Server_Position");
     SpawnSpots spots;

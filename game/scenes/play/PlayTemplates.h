@@ -27,6 +27,8 @@ public:
         engine::Transform* teamB_left = nullptr;
     };
     static SpawnSpots AddSpawnSpots(engine::GameObject& root, const PlaySceneData& data);
+    // A named spot under a set-up's root.
+    static engine::Transform* AddSpot(engine::GameObject& root, const char* name, const glm::vec3& position);
     // The offline set-up itself, with its spots and all the templates above.
     static engine::Template SinglePlayerGame(const PlaySceneData& data, bool autoplay);
 };

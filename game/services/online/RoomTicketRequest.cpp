@@ -5,27 +5,9 @@
 #include "engine/net/http/HttpClient.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/rest/CredentialRequest.h"
 #include "game/services/rest/GuestSessionRequest.h"
 #include "game/services/rest/RoomTicketRecords.h"
-
-namespace {
-constexpr long RequestTimeoutMs = 5000;
-
-// The answers carry credentials (a session token, a ticket), so they stay out of the log.
-engine::net::HttpRequest Request(const APIManager& api, const std::string& method, const std::string& endpoint) {
-    engine::net::HttpRequest request;
-    request.method = method;
-    request.url = api.BaseURLForAPIs + endpoint;
-    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    if (!api.AccessToken.empty()) request.headers.push_back({"Authorization", "Bearer " + api.AccessToken});
-    request.timeoutMilliseconds = RequestTimeoutMs;
-    return request;
-}
-
-std::string Reason(const engine::net::HttpResponse& r) {
-    return r.completed ? "HTTP " + std::to_string(r.status) : (r.error.empty() ? "no answer" : r.error);
-}
-}  // namespace
 
 void RoomTicketRequest::Fetch(Done done) {
     if (!APIManager::Instance) {
@@ -52,11 +34,11 @@ void RoomTicketRequest::AskForTicket(Done done) {
         done(std::nullopt);
         return;
     }
-    engine::net::HttpClient::Shared().Send(Request(*api, "GET", APILinks::ROOMS_TICKET), [done](const engine::net::HttpResponse& r) {
+    engine::net::HttpClient::Shared().Send(CredentialRequest::Make(*api, "GET", APILinks::ROOMS_TICKET), [done](const engine::net::HttpResponse& r) {
         const auto reply = r.succeeded() ? engine::json::Read<RoomTicketResponse>(r.body) : std::nullopt;
         const std::string me = std::to_string(PlayerProfile::Instance()->GetPlayerID());
         if (!reply || !reply->status || !reply->data || !reply->data->ticket || reply->data->user_id != me) {
-            engine::Log::Error("the backend gave no room ticket for player " + me + " (" + Reason(r) +
+            engine::Log::Error("the backend gave no room ticket for player " + me + " (" + CredentialRequest::FailureReason(r) +
                                "); connecting to the room service without one");
             done(std::nullopt);
             return;

@@ -7,12 +7,12 @@
 #include "engine/net/http/HttpClient.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/rest/APIManager.h"
+#include "game/services/rest/CredentialRequest.h"
 #include "game/services/rest/RoomTicketRecords.h"
 
 namespace {
 constexpr int GuestIdFirst = 111111;
 constexpr int GuestIdEnd = 999999;
-constexpr long RequestTimeoutMs = 5000;
 constexpr long Conflict = 409;
 }  // namespace
 
@@ -36,13 +36,8 @@ void GuestSessionRequest::Start(int attemptsLeft, std::function<void(bool)> done
         return;
     }
     PlayerProfile* profile = PlayerProfile::Instance();
-    engine::net::HttpRequest request;
-    request.method = "POST";
-    request.url = api->BaseURLForAPIs + APILinks::GUEST_LOGIN;
-    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    request.timeoutMilliseconds = RequestTimeoutMs;
+    engine::net::HttpRequest request = CredentialRequest::Make(*api, "POST", APILinks::GUEST_LOGIN);
     request.body = engine::json::Write(GuestLoginRequest{profile->GetPlayerID(), engine::DeviceIdentity::UniqueIdentifier()});
-    // The answer carries the session token, so it stays out of the log.
     engine::net::HttpClient::Shared().Send(request, [attemptsLeft, done](const engine::net::HttpResponse& r) {
         if (r.completed && r.status == Conflict && attemptsLeft > 1) {
             // Another device holds this id: the guest takes a new one and keeps it.
@@ -58,8 +53,7 @@ void GuestSessionRequest::Start(int attemptsLeft, std::function<void(bool)> done
         }
         const auto session = r.succeeded() ? engine::json::Read<GuestLoginResponse>(r.body) : std::nullopt;
         if (!session || !session->status || !session->data || !session->data->access_token) {
-            const std::string reason = r.completed ? "HTTP " + std::to_string(r.status) : (r.error.empty() ? "no answer" : r.error);
-            engine::Log::Error("no guest session with the backend (" + reason + ")");
+            engine::Log::Error("no guest session with the backend (" + CredentialRequest::FailureReason(r) + ")");
             done(false);
             return;
         }

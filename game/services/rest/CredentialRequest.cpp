@@ -1,0 +1,19 @@
+#include "game/services/rest/CredentialRequest.h"
+
+#include "game/services/rest/APIManager.h"
+
+engine::net::HttpRequest CredentialRequest::Make(const APIManager& api, const std::string& method,
+                                                 const std::string& endpoint) {
+    engine::net::HttpRequest request;
+    request.method = method;
+    request.url = api.BaseURLForAPIs + endpoint;
+    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    if (!api.AccessToken.empty()) request.headers.push_back({"Authorization", "Bearer " + api.AccessToken});
+    request.timeoutMilliseconds = TimeoutMilliseconds;
+    return request;
+}
+
+std::string CredentialRequest::FailureReason(const engine::net::HttpResponse& r) {
+    if (r.completed) return "HTTP " + std::to_string(r.status);
+    return r.error.empty() ? "no answer" : r.error;
+}
