@@ -18,6 +18,7 @@
 #include "game/scenes/play/PlayScene.h"
 #include "game/screenkit/UiProbe.h"
 #include "game/services/shop/ShopManager.h"
+#include "game/services/tournament/TournamentManager.h"
 
 namespace {
 constexpr int HomeSceneIndex = 0;
@@ -59,7 +60,9 @@ void TrainingSession::StartFirstMatch() {
         StartTraining();
         return;
     }
-    quickMatchPending_ = true;
+    // After a sign-in the home scene is already up; at start-up it has yet to load.
+    if (HomeSceneManager::Instance) StartTask(StartQuickMatch());
+    else quickMatchPending_ = true;
 }
 
 const char* TrainingSession::ModeButton() const {
@@ -89,7 +92,7 @@ engine::Task TrainingSession::StartQuickMatch() {
     }
     if (mode == "tournament") {
         home->StartTournamentGame();
-        if (autoplay) StartTask(PlayTournamentMatch());
+        if (autoplay) tournamentTask_ = StartTask(PlayTournamentMatches());
     } else if (mode == "doubles") {
         home->StartDoublesGame();
     } else {
@@ -98,9 +101,34 @@ engine::Task TrainingSession::StartQuickMatch() {
 }
 
 // The play button shows once the stage's pairing is complete, which may take as long as
-// the other matches of the stage.
-engine::Task TrainingSession::PlayTournamentMatch() {
-    co_await PressWhenReady("PlayMatchButton", TournamentWaitSeconds);
+// the other matches of the stage; it shows again after a walkover ended a wait in the
+// match's room. A final won by walkover ends the tournament here.
+engine::Task TrainingSession::PlayTournamentMatches() {
+    double giveUpAt = Now() + TournamentWaitSeconds;
+    while (Now() < giveUpAt) {
+        if (TournamentWonWithoutPlaying()) {
+            engine::Log::Info("the tournament is over: the final was won by walkover");
+            finished_ = true;
+            co_return;
+        }
+        if (UiProbe::PressPoint("PlayMatchButton")) {
+            co_await PressWhenReady("PlayMatchButton", MenuStepLimitSeconds);
+            if (failed_) co_return;
+            giveUpAt = Now() + TournamentWaitSeconds;
+        }
+        co_await engine::NextFrame{};
+    }
+    engine::Log::Error("autopilot: no tournament match to play after " + std::to_string(TournamentWaitSeconds) + " s");
+    failed_ = true;
+}
+
+bool TrainingSession::TournamentWonWithoutPlaying() {
+    TournamentManager* tournaments = TournamentManager::Instance;
+    if (!tournaments || PlayerProfile::Instance()->GetTournamentMatchType() != "FF") return false;
+    const int me = PlayerProfile::Instance()->GetPlayerID();
+    for (const auto& entry : tournaments->CurrentTournamentData_Ref.ff_players)
+        if (entry.user_id == me && entry.status.value_or("") == "won") return true;
+    return false;
 }
 
 void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }
@@ -126,7 +154,10 @@ void TrainingSession::OnResult(const MatchResult& result) {
 }
 
 void TrainingSession::OnSceneLoaded(int buildIndex) {
-    if (buildIndex == PlayScene::Index) stageAtStart_ = PlayerProfile::Instance()->GetTournamentMatchType();
+    if (buildIndex == PlayScene::Index) {
+        stageAtStart_ = PlayerProfile::Instance()->GetTournamentMatchType();
+        StopTask(tournamentTask_);
+    }
     if (buildIndex == PlayScene::Index && autoplay) {
         // For tests of a player who gives up a match: the autopilot leaves it after this long.
         const double leaveAfter = engine::Configuration::GetNumber("autoplay.leave_after_seconds", 0.0);
@@ -144,7 +175,7 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
     }
     if (mode == "tournament") {
         // Back on the match-up screen: the next match is played when its pairing is complete.
-        if (autoplay && matchesPlayed > 0) StartTask(PlayTournamentMatch());
+        if (autoplay && matchesPlayed > 0) tournamentTask_ = StartTask(PlayTournamentMatches());
         return;
     }
     if (matchesWanted > 0 && matchesPlayed >= matchesWanted) {

@@ -14,8 +14,8 @@ class Transform;
 // online quick matches ("singles", "doubles") or a tournament, and with autoplay presses
 // what a player would (the game-over screen's home button, then the home screen's PLAY
 // and the mode's button on the mode screen; in a tournament the match-up screen's play
-// button) until the wanted number of matches is played or the tournament is over for
-// this player (lost, or the final won).
+// button whenever it shows) until the wanted number of matches is played or the
+// tournament is over for this player (lost, or the final won, by a match or a walkover).
 class TrainingSession : public engine::Component {
 public:
     int matchesWanted = 0;  // 0: keep playing
@@ -48,7 +48,8 @@ private:
     engine::Task PressHomeButton();
     engine::Task TrainAgain();
     engine::Task PressWhenReady(std::string_view buttonName, double limitSeconds = 15.0);
-    engine::Task PlayTournamentMatch();
+    engine::Task PlayTournamentMatches();
+    static bool TournamentWonWithoutPlaying();
     engine::Task CloseAdverts();
     engine::Task StartQuickMatch();
     engine::Task LeaveMatch(double afterSeconds);
@@ -61,5 +62,6 @@ private:
     bool quickMatchPending_ = false;
     bool leftMatch_ = false;
     std::string stageAtStart_;
+    engine::TaskId tournamentTask_{};
     bool tournamentOver_ = false;
 };

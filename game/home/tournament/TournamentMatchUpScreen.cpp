@@ -10,6 +10,7 @@
 #include "game/home/controller/HomeSceneUIManager.h"
 #include "game/home/menus/PlayerProfileUI.h"
 #include "game/home/tournament/TournamentBracketUI.h"
+#include "game/services/online/PhotonManager.h"
 #include "game/services/tournament/TournamentManager.h"
 
 using TournamentGame::TournamentData;
@@ -75,18 +76,59 @@ void TournamentMatchUpScreen::Start() {
 void TournamentMatchUpScreen::OnEnable() {
     if (TournamentManager::Instance) {
         TournamentManager::Instance->onTournamentDataUpdated.Add(this, &TournamentMatchUpScreen::UpdateBracketUI);
+        TournamentManager::Instance->onWalkover.Add(this, &TournamentMatchUpScreen::OnWalkover);
         subscribed_ = true;
     }
     const TournamentData* data = Current();
     StartTask(RefreshBrackets(data ? *data : TournamentData{}));
-    StartTask(ShowPlayButtonWhenReady());
+    waitTask_ = StartTask(ShowPlayButtonWhenReady());
 }
 
 void TournamentMatchUpScreen::OnDisable() {
-    if (subscribed_ && TournamentManager::Instance)
+    if (subscribed_ && TournamentManager::Instance) {
         TournamentManager::Instance->onTournamentDataUpdated.Remove(this, &TournamentMatchUpScreen::UpdateBracketUI);
+        TournamentManager::Instance->onWalkover.Remove(this, &TournamentMatchUpScreen::OnWalkover);
+    }
     subscribed_ = false;
     StopAllTasks();
+}
+
+// The opponent is gone: a wait in the match's room ends, and the wait for the next stage begins.
+void TournamentMatchUpScreen::OnWalkover(const std::string& stage) {
+    engine::Log::Info("walkover in the " + stage + " match");
+    throughByWalkover_ = true;
+    if (PhotonManager* photon = engine::FindObjectOfType<PhotonManager>()) photon->LeaveNamedRoom();
+    StopTask(waitTask_);
+    waitTask_ = StartTask(ShowPlayButtonWhenReady());
+    ShowStatus();
+}
+
+std::string TournamentMatchUpScreen::StatusLine(const TournamentData& data, const std::string& stage, int me,
+                                                bool throughByWalkover) {
+    for (const TournamentPlayer& p : data.ff_players) {
+        if (p.status.value_or("") != "won") continue;
+        return p.user_id == me ? "You won the tournament!" : p.name.value_or("") + " won the tournament";
+    }
+    const std::vector<TournamentPlayer>* list = stage == "QF"   ? &data.qf_players
+                                                : stage == "SF" ? &data.sf_players
+                                                : stage == "FF" ? &data.ff_players
+                                                                : nullptr;
+    if (!list) return "";
+    const TournamentPlayer* mine = EntryOf(*list, me);
+    if (mine && mine->status.value_or("") == "lost") return "You are out of the tournament";
+    if (stage == "QF" && list->size() < 8)
+        return "Waiting for players: " + std::to_string(list->size()) + " of 8";
+    const std::string walkover = throughByWalkover ? "Your opponent left: you go through. " : "";
+    if (!mine || CountInBracket(*list, mine->bracket_id) < 2) return walkover + "Waiting for your next opponent";
+    return walkover;
+}
+
+void TournamentMatchUpScreen::ShowStatus() {
+    if (!statusText) return;
+    const TournamentData* data = Current();
+    statusText->text = data ? StatusLine(*data, PlayerProfile::Instance()->GetTournamentMatchType(),
+                                         PlayerProfile::Instance()->GetPlayerID(), throughByWalkover_)
+                            : std::string();
 }
 
 void TournamentMatchUpScreen::UpdateBracketUI(const TournamentData& data) { StartTask(RefreshBrackets(data)); }
@@ -111,6 +153,7 @@ void TournamentMatchUpScreen::FillBrackets(const TournamentData& data) {
         tournamentWinner->UpdateUI(p.name.value_or(""), "won", TournamentState::Final, Avatar(p), IsMine(p));
     }
     HighlightLocalPath(data);
+    ShowStatus();
 }
 
 void TournamentMatchUpScreen::HighlightLocalPath(const TournamentData& data) {
@@ -219,6 +262,7 @@ engine::Task TournamentMatchUpScreen::ShowPlayButtonWhenReady() {
 }
 
 void TournamentMatchUpScreen::OnPlayMatch() {
+    throughByWalkover_ = false;
     ShowLoadingPanel(true);
     if (TournamentManager::Instance)
         TournamentManager::Instance->StartMatch(PlayerProfile::Instance()->GetTournamentMatchType());

@@ -6,6 +6,7 @@
 #include "engine/core/Task.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/home/controller/ITournamentBrackets.h"
 #include "game/screenkit/Screen.h"
 
@@ -18,6 +19,8 @@ class TournamentBracketUI;
 class TournamentMatchUpScreen : public CustomScreenNavigation::Screen, public ITournamentBrackets {
 public:
     engine::ui::Button* PlayMatchButton = nullptr;
+    // Where the local player stands: waiting for entrants or an opponent, through by walkover, out, champion.
+    engine::ui::Text* statusText = nullptr;
     std::vector<TournamentBracketUI*> quaterFinal_Bracket;
     std::vector<TournamentBracketUI*> semiFinals_Bracket;
     TournamentBracketUI* final_Bracket = nullptr;
@@ -36,6 +39,10 @@ public:
     void ShowTournamentWinner(const TournamentGame::TournamentPlayer& player) override;
     void HideLeavingPlayers() override;
 
+    // The line under the bracket for the local player, from the lists and its stage.
+    static std::string StatusLine(const TournamentGame::TournamentData& data, const std::string& stage, int me,
+                                  bool throughByWalkover);
+
     // The avatar number of an entry: its image as a decimal number, 1 when empty or not a number.
     static int AvatarNumber(const TournamentGame::TournamentPlayer& player);
 
@@ -50,6 +57,8 @@ private:
     void FillBrackets(const TournamentGame::TournamentData& data);
     void HighlightLocalPath(const TournamentGame::TournamentData& data);
     void OnPlayMatch();
+    void OnWalkover(const std::string& stage);
+    void ShowStatus();
     void ShowLoadingPanel(bool shown);
     static std::shared_ptr<engine::Texture> Avatar(const TournamentGame::TournamentPlayer& player);
     static bool IsMine(const TournamentGame::TournamentPlayer& player);
@@ -59,4 +68,6 @@ private:
 
     bool subscribed_ = false;
     std::string waitingStage_;
+    engine::TaskId waitTask_{};
+    bool throughByWalkover_ = false;
 };

@@ -17,12 +17,6 @@ namespace {
 constexpr int ExperiencePerMatch = 50;
 constexpr int CoinsPerMatch = 100;
 
-std::string NextTournamentStage(const std::string& stage) {
-    if (stage == "QF") return "SF";
-    if (stage == "SF") return "FF";
-    return stage;
-}
-
 }  // namespace
 
 // Ends the match once: books the result and the rewards, reports them where they belong
@@ -51,14 +45,17 @@ void GameManager::GameOver() {
     bool tournament = profile->GetRoomType() == RoomType::Tournament && gameSettings &&
                       gameSettings->PlayedInRoomType() == RoomType::Tournament;
     if (tournament) {
-        if (localWon) {
+        TournamentManager* tournaments = TournamentManager::Instance;
+        const std::string stage = profile->GetTournamentMatchType();
+        // A walkover during the match has moved the player on already: the server knows.
+        const bool alreadyThrough = tournaments && !tournaments->StageInPlay().empty() && tournaments->StageInPlay() != stage;
+        if (localWon && alreadyThrough) {
+            LogLine("the " + tournaments->StageInPlay() + " match was won by walkover already");
+        } else if (localWon) {
             LogLine("In tournament winning_" + std::to_string(profile->GetPlayerID()));
-            TournamentManager* tournaments = TournamentManager::Instance;
-            if (tournaments && tournaments->TournamentSocketManager_Instance)
-                tournaments->TournamentSocketManager_Instance->EmitGameWonStatus(profile->GetTournamentMatchType());
-            else
+            if (!tournaments || !tournaments->ReportMatchWon(stage))
                 engine::Log::Error("tournament match won without a tournament connection");
-            profile->SetTournamentMatchType(NextTournamentStage(profile->GetTournamentMatchType()));
+            profile->SetTournamentMatchType(TournamentManager::NextStage(stage));
         } else {
             LogLine("clearing tournament record");
         }

@@ -155,6 +155,8 @@ void BuildMatchUp(HomeLayout& layout) {
     screen->PlayMatchButton = MenuKit::Button("PlayMatchButton", t, {0.5f, 0.5f}, {0.0f, -300.0f}, {480.0f, 110.0f}, "PLAY MATCH",
                                               Palette::Court, DrawnIcons::Play());
     screen->PlayMatchButton->gameObject().SetActive(false);
+    screen->statusText = MenuKit::Label("TournamentStatus", t, {0.5f, 0.5f}, {0.0f, -420.0f}, {1200.0f, 48.0f}, "", 32.0f,
+                                        Palette::Text);
 }
 
 void BuildBracketPages(HomeLayout& layout) {

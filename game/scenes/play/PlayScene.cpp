@@ -77,7 +77,9 @@ void PlayScene::Build() {
 
     auto* rules = engine::GameObject::Create("GameEngine")->AddComponent<GameEngine>();
     CourtBuilder::Build(data, *rules);
-    rules->SetMaxMatchScore(MatchLength::MaxScore(data.maxMatchScore));
+    std::optional<int32_t> roomScore;
+    if (PlayerProfile::Instance()->GetNetworkType() == NetworkType::Online) roomScore = OnlineSession::Instance().RoomMaxScore();
+    rules->SetMaxMatchScore(roomScore ? *roomScore : MatchLength::MaxScore(data.maxMatchScore));
     rules->CurrentServerNumber = data.currentServerNumber;
     if (log) {
         log->rules = rules;

@@ -9,6 +9,8 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "game/base/profile/MatchLength.h"
+#include "game/base/vocabulary/ConstantKeys.h"
 #include "game/services/online/PhotonView.h"
 #include "game/services/online/RoomsAddress.h"
 
@@ -80,6 +82,16 @@ bool OnlineSession::Connect(const std::string& userId, const std::string& ticket
     engine::Log::Info("connecting to the room service at " + address.host + ":" + std::to_string(address.port) +
                       " as " + userId);
     return client_.Connect(address.host, address.port, userId, ticket);
+}
+
+std::optional<std::int32_t> OnlineSession::RoomMaxScore() const {
+    const engine::rooms::Room* room = client_.CurrentRoom();
+    if (!room) return std::nullopt;
+    auto found = room->CustomProperties().find(ConstantKeys::MATCH_MAX_SCORE);
+    if (found == room->CustomProperties().end()) return std::nullopt;
+    const std::int64_t score = engine::rooms::AsInt(found->second);
+    if (score < 1 || score > MatchLength::MaxScoreLimit) return std::nullopt;
+    return static_cast<std::int32_t>(score);
 }
 
 int OnlineSession::RoomPlayerCount() const {

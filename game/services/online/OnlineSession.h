@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ public:
     bool IsMasterClient() const { return client_.IsMasterClient(); }
     std::int32_t LocalActorNumber() const { return client_.LocalActorNumber(); }
     int RoomPlayerCount() const;
+    // The match-point score the current room was made for (its creator's setting), or
+    // nothing when it names none.
+    std::optional<std::int32_t> RoomMaxScore() const;
 
     // Loads a scene with incoming messages held back until it has loaded and run its first
     // frame, so that calls and objects meant for the new scene are not dispatched into the

@@ -1,6 +1,7 @@
 #include "game/services/online/PhotonManager.h"
 
 #include "engine/core/Log.h"
+#include "game/base/profile/MatchLength.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "game/base/vocabulary/DebugLogMessages.h"
@@ -15,12 +16,19 @@ constexpr int NamedRoomMaxPlayers = 2;
 // The service knows a player by the profile's player id, so a player who has not signed
 // in yet connects when the first online match is asked for.
 void PhotonManager::Start() {
-    if (PlayerProfile::Instance()->GetLoginType() != LoginType::None) ConnectToPhoton();
+    if (PlayerKnown()) ConnectToPhoton();
+}
+
+// Signed in, and the backend's answer has given the player its id (the room service knows
+// the player by it).
+bool PhotonManager::PlayerKnown() {
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    return profile->GetLoginType() != LoginType::None && profile->GetPlayerID() != 0;
 }
 
 // A player who signs in on the login screen connects as soon as the profile knows who it is.
 void PhotonManager::Update() {
-    if (connectAsked_ || PlayerProfile::Instance()->GetLoginType() == LoginType::None) return;
+    if (connectAsked_ || !PlayerKnown()) return;
     connectAsked_ = true;
     if (OnlineSession::Instance().Client().GetState() == engine::rooms::RoomClient::State::Disconnected) ConnectToPhoton();
 }
@@ -93,7 +101,15 @@ void PhotonManager::CreateRoom_Call(const std::string& roomName) {
     CurrentRoomName = roomName;
     currentRoomType = PlayerProfile::Instance()->GetRoomType();
     joiningNamedRoom_ = true;
-    client.JoinLobby();
+    // Not connected yet (or again): the join follows the connection.
+    if (client.IsConnectedAndReady()) client.JoinLobby();
+    else ConnectToPhoton();
+}
+
+void PhotonManager::LeaveNamedRoom() {
+    joiningNamedRoom_ = false;
+    engine::rooms::RoomClient& client = OnlineSession::Instance().Client();
+    if (client.InRoom() || client.GetState() == engine::rooms::RoomClient::State::Joining) client.LeaveRoom();
 }
 
 engine::rooms::RoomOptions PhotonManager::GetRoomOptions(const std::string& roomName) const {
@@ -103,6 +119,8 @@ engine::rooms::RoomOptions PhotonManager::GetRoomOptions(const std::string& room
     options.isOpen = true;
     options.customProperties[ConstantKeys::ROOM_TYPE] = static_cast<std::int64_t>(currentRoomType);
     options.customProperties[ConstantKeys::ROOM_NAME] = roomName;
+    // The creator's match length holds for the room: whoever joins it plays to the same score.
+    options.customProperties[ConstantKeys::MATCH_MAX_SCORE] = static_cast<std::int64_t>(MatchLength::Configured().value_or(0));
     options.propertiesListedInLobby = {ConstantKeys::ROOM_TYPE, ConstantKeys::ROOM_NAME};
     return options;
 }
@@ -110,6 +128,7 @@ engine::rooms::RoomOptions PhotonManager::GetRoomOptions(const std::string& room
 void PhotonManager::OnConnectedToMaster() {
     LogLine("Master Server Connected");
     EventManager::onMasterConnected.Raise();
+    if (joiningNamedRoom_) OnlineSession::Instance().Client().JoinLobby();
 }
 
 void PhotonManager::OnJoinedLobby() {

@@ -26,6 +26,8 @@ public:
     void PhotonConnectMaster();
     bool IsMasterPlayer() const;
     void CreateRoom_Call(const std::string& roomName);
+    // Gives up the named room: leaves it, or does not join it when the join is still to come.
+    void LeaveNamedRoom();
     engine::rooms::RoomOptions GetRoomOptions(const std::string& roomName) const;
 
 protected:
@@ -48,6 +50,7 @@ private:
     void OnDisconnected(engine::rooms::DisconnectReason reason);
     void LogLine(const std::string& line) const;
     engine::Task ReconnectLater();
+    static bool PlayerKnown();
 
     bool joiningNamedRoom_ = false;
     bool connectAsked_ = false;

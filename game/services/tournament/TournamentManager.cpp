@@ -1,5 +1,7 @@
 #include "game/services/tournament/TournamentManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,9 +34,17 @@ void TournamentManager::Awake() {
 
 void TournamentManager::OnDestroy() { engine::ReleaseInstance(this, Instance); }
 
+std::string TournamentManager::NextStage(const std::string& stage) {
+    if (stage == "QF") return "SF";
+    if (stage == "SF") return "FF";
+    return stage;
+}
+
 void TournamentManager::StartTournament() {
     PlayerProfile* profile = PlayerProfile::Instance();
     profile->SetTournamentMatchType("QF");
+    stageInPlay_.clear();
+    stageDecided_.clear();
     if (!APIManager::Instance) {
         engine::Log::Error("a tournament cannot be asked for without the REST client");
         return;
@@ -99,11 +109,37 @@ void TournamentManager::StartMatch(const std::string& match_type) {
         engine::Log::Error("no online session in this scene to start the tournament match");
         return;
     }
+    stageInPlay_ = match_type;
     TournamentEvents::onMatchStarted.Raise(*room, match_type);
     photon->CreateRoom_Call(*room);
 }
 
 void TournamentManager::UpdateTournamentPlayers(const std::vector<TournamentPlayer>& playersList) {
     engine::Log::Info("playersList[0].type " + (playersList.empty() ? std::string() : playersList[0].type.value_or("")));
+    TakeWalkover();
     onTournamentDataUpdated.Raise(CurrentTournamentData_Ref);
+}
+
+bool TournamentManager::ReportMatchWon(const std::string& stage) {
+    stageDecided_ = stage;
+    if (!TournamentSocketManager_Instance) return false;
+    return TournamentSocketManager_Instance->EmitGameWonStatus(stage);
+}
+
+// The server marks the local entry of a stage "won" when its opponent is gone; a won
+// match is reported (and the stage taken) before the server's answer comes, so a "won"
+// entry at a stage not yet taken is a walkover.
+void TournamentManager::TakeWalkover() {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    const std::string stage = profile->GetTournamentMatchType();
+    if (stage == stageDecided_) return;
+    const std::vector<TournamentPlayer>* list = StageList(CurrentTournamentData_Ref, stage);
+    if (!list) return;
+    const int me = profile->GetPlayerID();
+    const auto mine = std::find_if(list->begin(), list->end(), [me](const TournamentPlayer& p) { return p.user_id == me; });
+    if (mine == list->end() || mine->status.value_or("") != "won") return;
+    engine::Log::Info("tournament: the opponent of the " + stage + " match is gone; walkover");
+    stageDecided_ = stage;
+    profile->SetTournamentMatchType(NextStage(stage));
+    onWalkover.Raise(stage);
 }

@@ -24,8 +24,18 @@ public:
     TournamentGame::TournamentData CurrentTournamentData_Ref;
     HubEvent<const TournamentGame::TournamentData&> onTournamentDataUpdated{"onTournamentDataUpdated"};
 
+    // Raised with the stage the local player has just gone through without playing it:
+    // its opponent left the tournament or never came to the match (a walkover).
+    HubEvent<const std::string&> onWalkover{"onTournamentWalkover"};
+
     void StartTournament();
     void StartMatch(const std::string& match_type);
+    // The stage of the match last started; empty before the first.
+    const std::string& StageInPlay() const { return stageInPlay_; }
+    // Reports the won match of `stage` to the tournament server; false without a connection.
+    bool ReportMatchWon(const std::string& stage);
+    // The stage after a won match of `stage`; the final stays the final.
+    static std::string NextStage(const std::string& stage);
     void SetTournamentData(const TournamentGame::TournamentData& data) { CurrentTournamentData_Ref = data; }
     const TournamentGame::TournamentData& GetTournamentData() const { return CurrentTournamentData_Ref; }
     void UpdateTournamentPlayers(const std::vector<TournamentGame::TournamentPlayer>& playersList);
@@ -49,4 +59,9 @@ protected:
 
 private:
     void RequestTournament();
+    void TakeWalkover();
+
+    std::string stageInPlay_;
+    // The last stage the player has gone through, by a won match or a walkover.
+    std::string stageDecided_;
 };

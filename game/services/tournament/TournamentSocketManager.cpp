@@ -62,13 +62,11 @@ void TournamentSocketManager::OnSocketConnected() {
     socket->Emit(TOURNAMENT_JOINING, engine::json::Ordered(tournamentManager->GetTournamentData()));
 }
 
-void TournamentSocketManager::EmitGameWonStatus(const std::string& gametype) {
-    if (!socket) {
-        engine::Log::Error("tournament match won without a tournament connection");
-        return;
-    }
+bool TournamentSocketManager::EmitGameWonStatus(const std::string& gametype) {
+    if (!socket) return false;
     socket->Emit(TOURNAMENT_GAME_WON, engine::json::Ordered(TournamentGameWon{gametype}));
     TournamentEvents::onGameWonSent.Raise(gametype);
+    return true;
 }
 
 void TournamentSocketManager::LeaveTournament() {

@@ -36,7 +36,8 @@ public:
     HubEvent<> onPlayerLeft{"onTournamentPlayerLeft"};
 
     void ConnectSocket();
-    virtual void EmitGameWonStatus(const std::string& gametype);
+    // False without a connection to send it on.
+    virtual bool EmitGameWonStatus(const std::string& gametype);
     void LeaveTournament();
 
     // The tournament server's address: the setting tournament.url, by default the backend's.

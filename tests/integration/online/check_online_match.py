@@ -17,91 +17,37 @@ Scenarios:
          different seats, two a side, and play the match to the end.
 """
 import argparse
-import json
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import match_rules  # noqa: E402
+from services import Processes, client_environment, fail, read_log, wait_for  # noqa: E402
 
 FAULT_EVENTS = {"onBallMissed": "RPC_BallMissedByTeam", "onBallOutSide": "RPC_BallOutsideByTeam",
                 "onKitchenAreaVolleyFoul": "RPC_KitchAreaVolley_Foul"}
 
 
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def free_udp_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def read_log(path):
-    if not os.path.exists(path):
-        return []
-    lines = []
-    with open(path, encoding="utf-8") as f:
-        for text in f:
-            text = text.strip()
-            if text:
-                lines.append(json.loads(text))
-    return lines
-
-
-class Run:
+class Run(Processes):
     def __init__(self, args):
+        shutil.rmtree(args.work, ignore_errors=True)
+        os.makedirs(args.work)
+        super().__init__(args.work)
         self.args = args
-        self.work = args.work
-        shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(self.work)
-        self.processes = []
-
-    def start(self, command, log_name):
-        out = open(os.path.join(self.work, log_name), "w")
-        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-        self.processes.append(process)
-        return process
-
-    def stop_all(self):
-        for p in self.processes:
-            if p.poll() is None:
-                p.kill()
-        for p in self.processes:
-            p.wait()
 
     def start_server(self):
         """The room service; with --backend-main also the backend, both sharing a ticket secret,
         so that every client must prove its id with a ticket."""
-        port = free_udp_port()
-        command = [self.args.rooms_server, "--bind", "127.0.0.1", "--port", str(port), "--stats-port", "0",
-                   "--peer-timeout-ms", str(self.args.peer_timeout_ms), "--stats-interval", "0"]
-        env = dict(os.environ)
-        env.pop("PICKLEBALL_ROOMS_TICKET_SECRET", None)
+        self.backend_url = None
+        secret = None
         if self.args.backend_main:
-            env["PICKLEBALL_ROOMS_TICKET_SECRET"] = os.urandom(16).hex()
-            backend_port = free_tcp_port()
-            self.backend_url = f"http://127.0.0.1:{backend_port}"
-            backend = [self.args.node, self.args.backend_main, "--port", str(backend_port),
-                       "--data-dir", os.path.join(self.work, "backend"), "--quiet"]
-            self.processes.append(subprocess.Popen(backend, env=env, stdout=open(os.path.join(self.work, "backend.log"), "w"),
-                                                   stderr=subprocess.STDOUT))
-            if not wait_for(lambda: tcp_open(backend_port), 20):
-                fail("the backend did not start")
-        else:
-            self.backend_url = None
-            command.append("--allow-unverified-users")
-        out = open(os.path.join(self.work, "rooms.log"), "w")
-        self.processes.append(subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env))
-        time.sleep(0.3)
-        return port
+            secret = os.urandom(16).hex()
+            self.backend_url = self.start_backend(self.args.node, self.args.backend_main, secret)
+        return self.start_rooms(self.args.rooms_server, secret, self.args.peer_timeout_ms)
 
     def start_proxy(self, upstream_port, index):
         command = [self.args.proxy, "--listen", "127.0.0.1:0", "--upstream", f"127.0.0.1:{upstream_port}",
@@ -109,7 +55,7 @@ class Run:
         log_path = os.path.join(self.work, f"proxy{index}.log")
         out = open(log_path, "w")
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=out, text=True)
-        self.processes.append(process)
+        self.started.append(process)
         first = process.stdout.readline().split()
         if len(first) != 2 or first[0] != "listening":
             fail(f"the proxy did not say where it listens: {first}")
@@ -123,38 +69,7 @@ class Run:
                    "--rooms", f"127.0.0.1:{rooms_port}"]
         if self.backend_url:
             command += ["--backend", self.backend_url]
-        env = dict(os.environ)
-        env.pop("PICKLEBALL_ROOMS_TICKET_SECRET", None)
-        env["PICKLEBALL_AUTOPLAY_RESULT_VIEW_SECONDS"] = "0.5"
-        for key, value in (extra_config or {}).items():
-            env["PICKLEBALL_" + key.upper().replace(".", "_")] = value
-        out = open(os.path.join(self.work, f"client{index}.log"), "w")
-        process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=env)
-        self.processes.append(process)
-        return process
-
-
-def free_tcp_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def tcp_open(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
-            return True
-    except OSError:
-        return False
-
-
-def wait_for(predicate, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return False
+        return self.start(command, f"client{index}.log", client_environment(extra_config))
 
 
 def match_of(lines):

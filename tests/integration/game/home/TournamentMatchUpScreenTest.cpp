@@ -170,6 +170,60 @@ TEST_F(TournamentMatchUpScreenTest, TheSemiFinalOpponentArrivingShowsThePlayButt
     EXPECT_TRUE(PlayButtonShown());
 }
 
+// The semi-final opponent left: the server gives the local player the semi-final and puts
+// it in the final; the screen moves on to the final and says why.
+TEST_F(TournamentMatchUpScreenTest, AWalkoverInTheSemiFinalLeadsToThePlayButtonOfTheFinal) {
+    TournamentData data;
+    data.qf_players = Quarters(8);
+    data.qf_players[mine - 1].status = "won";
+    data.sf_players = {Advanced(Entrant(mine), "SF", 1), Advanced(Entrant(1), "SF", 1)};
+    Open("SF", data);
+    ASSERT_TRUE(PlayButtonShown());
+    data.sf_players = {Advanced(Entrant(mine), "SF", 1, "won"), Advanced(Entrant(1), "SF", 1, "lost")};
+    data.ff_players = {Advanced(Entrant(mine), "FF", 1)};
+    Receive(TournamentSocketManager::TOURNAMENT_FINAL_PLAYERS, data);
+    Seconds(2.5f);
+    EXPECT_EQ(PlayerProfile::Instance()->GetTournamentMatchType(), "FF");
+    EXPECT_FALSE(PlayButtonShown()) << "the final's pairing is not complete";
+    EXPECT_EQ(screen->statusText->text, "Your opponent left: you go through. Waiting for your next opponent");
+    data.ff_players.push_back(Advanced(Entrant(6), "FF", 1));
+    Receive(TournamentSocketManager::TOURNAMENT_FINAL_PLAYERS, data);
+    Frames(2);
+    EXPECT_TRUE(PlayButtonShown());
+}
+
+TEST(TournamentStatusLineTest, SaysWhereTheLocalPlayerStands) {
+    auto entry = [](int user, int bracket, const char* status = "") {
+        TournamentPlayer p;
+        p.user_id = user;
+        p.bracket_id = bracket;
+        p.name = "P" + std::to_string(user);
+        p.status = std::string(status);
+        return p;
+    };
+    TournamentData five;
+    for (int n = 1; n <= 5; ++n) five.qf_players.push_back(entry(n, (n - 1) / 2 + 1));
+    TournamentData semis = five;
+    semis.sf_players = {entry(1, 1)};
+    TournamentData lostSemi = semis;
+    lostSemi.sf_players = {entry(1, 1, "lost"), entry(3, 1, "won")};
+    TournamentData champion = semis;
+    champion.ff_players = {entry(1, 1, "won"), entry(5, 1, "lost")};
+    struct Case { const char* name; const TournamentData* data; const char* stage; int me; bool walkover; std::string line; };
+    const Case cases[] = {
+        {"entrants still coming", &five, "QF", 1, false, "Waiting for players: 5 of 8"},
+        {"semi-final opponent to come", &semis, "SF", 1, false, "Waiting for your next opponent"},
+        {"through by walkover", &semis, "SF", 1, true, "Your opponent left: you go through. Waiting for your next opponent"},
+        {"out", &lostSemi, "SF", 1, false, "You are out of the tournament"},
+        {"the local player won", &champion, "FF", 1, false, "You won the tournament!"},
+        {"another player won", &champion, "SF", 3, false, "P1 won the tournament"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TournamentMatchUpScreen::StatusLine(*c.data, c.stage, c.me, c.walkover), c.line);
+    }
+}
+
 TEST_F(TournamentMatchUpScreenTest, SlotsReadMeForTheLocalPlayerAndWaitingLostOrNothingByStatus) {
     TournamentData data;
     data.qf_players = Quarters(8);

@@ -114,7 +114,10 @@ TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
 class RecordingSocket : public TournamentSocketManager {
 public:
     std::vector<std::string> emitted;
-    void EmitGameWonStatus(const std::string& gametype) override { emitted.push_back(gametype); }
+    bool EmitGameWonStatus(const std::string& gametype) override {
+        emitted.push_back(gametype);
+        return true;
+    }
 };
 
 // A match set-up that says which kind of room its match is played in.

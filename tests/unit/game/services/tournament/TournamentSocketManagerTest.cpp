@@ -91,6 +91,43 @@ TEST_F(TournamentSocketManagerTest, TheMatchRoomIsNamedAfterThePairingInListOrde
     EXPECT_EQ(manager->MatchRoomName("QF"), std::nullopt) << "the local player is not in the list";
 }
 
+TEST_F(TournamentSocketManagerTest, AWonEntryAtAStageNotYetTakenIsAWalkoverTakenOnce) {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    profile->SetPlayerID(30);
+    manager->StartTournament();  // without the REST client it only resets the stage
+    std::vector<std::string> walkovers;
+    manager->onWalkover.Add([&walkovers](const std::string& stage) { walkovers.push_back(stage); });
+    TournamentData received;
+    received.qf_players = {Entry(30, 1, "won"), Entry(40, 1, "lost")};
+    received.sf_players = {Entry(30, 1)};
+
+    socket->HandleEvent("sf_update_7", Argument(received));
+    socket->HandleEvent("sf_update_7", Argument(received));
+    EXPECT_EQ(walkovers, std::vector<std::string>{"QF"});
+    EXPECT_EQ(profile->GetTournamentMatchType(), "SF");
+
+    // The semi-final is played and won: the server's "won" answers the report.
+    manager->ReportMatchWon("SF");
+    profile->SetTournamentMatchType("FF");
+    received.sf_players = {Entry(30, 1, "won"), Entry(20, 1, "lost")};
+    received.ff_players = {Entry(30, 1), Entry(60, 1)};
+    socket->HandleEvent("ff_update_7", Argument(received));
+    EXPECT_EQ(walkovers, std::vector<std::string>{"QF"});
+
+    // The final, won and reported: the stage stays the final and no walkover follows.
+    manager->ReportMatchWon("FF");
+    received.ff_players = {Entry(30, 1, "won"), Entry(60, 1, "lost")};
+    socket->HandleEvent("tournament_end_7", Argument(received));
+    EXPECT_EQ(walkovers, std::vector<std::string>{"QF"});
+    EXPECT_EQ(profile->GetTournamentMatchType(), "FF");
+
+    // An opponent gone before the final: the final is won without a match.
+    manager->StartTournament();
+    profile->SetTournamentMatchType("FF");
+    socket->HandleEvent("tournament_end_7", Argument(received));
+    EXPECT_EQ(walkovers, (std::vector<std::string>{"QF", "FF"}));
+}
+
 TEST_F(TournamentSocketManagerTest, ASecondManagerRemovesItselfAndTheFirstKeepsItsRecord) {
     engine::GameObject* second = engine::GameObject::Create("TournamentManager");
     second->AddComponent<TournamentManager>();
