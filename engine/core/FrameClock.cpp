@@ -5,8 +5,12 @@
 
 namespace engine {
 
-FrameClock::FrameClock(Mode mode, double fixedStep)
-    : mode_(mode), step_(fixedStep), last_(std::chrono::steady_clock::now()), nextDeadline_(last_) {}
+FrameClock::FrameClock(Mode mode, double fixedStep, double speed)
+    : mode_(mode),
+      step_(fixedStep),
+      wallStep_(speed > 0.0 ? fixedStep / speed : fixedStep),
+      last_(std::chrono::steady_clock::now()),
+      nextDeadline_(last_) {}
 
 double FrameClock::NextFrame() {
     using namespace std::chrono;
@@ -14,7 +18,7 @@ double FrameClock::NextFrame() {
         case Mode::Fixed:
             return step_;
         case Mode::FixedRealtime: {
-            nextDeadline_ += duration_cast<steady_clock::duration>(duration<double>(step_));
+            nextDeadline_ += duration_cast<steady_clock::duration>(duration<double>(wallStep_));
             auto now = steady_clock::now();
             if (nextDeadline_ > now) std::this_thread::sleep_until(nextDeadline_);
             else nextDeadline_ = now;  // fell behind: do not try to catch up in a burst

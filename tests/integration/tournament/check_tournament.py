@@ -6,6 +6,10 @@ tickets, and eight headless pickleball clients with the autopilot (--mode tourna
 --autoplay), some signed in through the provider stand-ins and the rest guests. Each
 client keeps its own data folder, seed, log and event log.
 
+The clients all run at --speed times real time (the game's headless.speed), so that a
+tournament of three rounds of online matches fits the test's time; the services and
+their time-outs keep to real time.
+
 Scenarios:
   full  every match is played: four quarter-finals, two semi-finals and one final, each
         between the two clients the backend's bracket paired (both logged the match in
@@ -62,6 +66,32 @@ def played(match_lines):
     return match_lines[courts[0]:] if len(courts) == 1 else None
 
 
+class Timeline:
+    """When each client's log first showed each match start, court and game over (seconds
+    since the clients started), to tell where a slow tournament spends its time."""
+
+    MARKS = ("tournamentMatch", "court", "gameOver")
+
+    def __init__(self, work):
+        self.work = work
+        self.started = time.time()
+        self.seen = {}
+
+    def look(self):
+        for i in range(CLIENTS):
+            lines = read_log(os.path.join(self.work, f"client{i}.jsonl"))
+            counts = {}
+            for line in lines:
+                if line["event"] in self.MARKS:
+                    counts[line["event"]] = counts.get(line["event"], 0) + 1
+                    self.seen.setdefault((i, line["event"], counts[line["event"]]), time.time() - self.started)
+
+    def report(self):
+        for i in range(CLIENTS):
+            marks = sorted((at, f"{event[:5]}{n}") for (c, event, n), at in self.seen.items() if c == i)
+            print(f"client {i}: " + " ".join(f"{name}@{at:.0f}" for at, name in marks))
+
+
 def read_backend(work):
     db = sqlite3.connect(f"file:{os.path.join(work, 'backend', 'backend.db')}?mode=ro", uri=True)
     db.row_factory = sqlite3.Row
@@ -90,6 +120,7 @@ def main():
     parser.add_argument("--scenario", choices=["full", "kill"], default="full")
     parser.add_argument("--max-score", type=int, default=1)
     parser.add_argument("--walkover-seconds", type=float, default=5.0)
+    parser.add_argument("--speed", type=float, default=2.0, help="every client's pace, a multiple of real time")
     parser.add_argument("--timeout", type=float, default=420.0)
     args = parser.parse_args()
 
@@ -108,9 +139,10 @@ def main():
                        "--seed", str(index + 1), "--data-dir", os.path.join(args.work, f"client{index}"),
                        "--event-log", os.path.join(args.work, f"client{index}.jsonl"),
                        "--rooms", f"127.0.0.1:{rooms_port}", "--backend", backend] + SIGN_INS.get(index, [])
-            clients.append(run.start(command, f"client{index}.log", client_environment()))
+            clients.append(run.start(command, f"client{index}.log", client_environment({"headless.speed": str(args.speed)})))
             time.sleep(0.2)
         started = time.time()
+        timeline = Timeline(args.work)
         staying = list(range(CLIENTS))
 
         if args.scenario == "kill":
@@ -120,7 +152,7 @@ def main():
                     if "before loading sf match" in text:
                         return i
                 return None
-            if not wait_for(lambda: through_to_semis() is not None, args.timeout):
+            if not wait_for(lambda: timeline.look() or through_to_semis() is not None, args.timeout):
                 fail("no client reached the semi-finals")
             victim = through_to_semis()
             clients[victim].send_signal(signal.SIGKILL)
@@ -128,7 +160,9 @@ def main():
             staying.remove(victim)
             print(f"client {victim} killed while it waited for its semi-final")
 
-        if not wait_for(lambda: all(clients[i].poll() is not None for i in staying), args.timeout):
+        finished = wait_for(lambda: timeline.look() or all(clients[i].poll() is not None for i in staying), args.timeout)
+        timeline.report()
+        if not finished:
             fail(f"the clients did not finish within {args.timeout} s; see {args.work}")
         for i in staying:
             if clients[i].returncode != 0:
@@ -160,7 +194,7 @@ def main():
     logs = {i: read_log(os.path.join(args.work, f"client{i}.jsonl")) for i in range(CLIENTS)}
     rooms = {}
     walkovers = []
-    for i in staying:
+    for i in range(CLIENTS):
         mine = [e for e in entries if e["user_id"] == ids[i]]
         started_matches = tournament_matches(logs[i])
         by_stage = {}
@@ -172,6 +206,8 @@ def main():
             opponent = [e for e in entries if e["stage"] == stage and e["bracket_id"] == entry["bracket_id"]
                         and e["user_id"] != ids[i]][0]
             games = [(room, played(lines)) for room, lines in by_stage.get(stage, []) if played(lines)]
+            if i == victim and stage != "QF":
+                continue  # given up when it was killed
             if client_of[opponent["user_id"]] == victim and stage != "QF":
                 if games:
                     fail(f"client {i} played its {stage} match against the killed client {victim}")
@@ -199,7 +235,7 @@ def main():
         if not set(stages_played) <= {e["stage"] for e in mine}:
             fail(f"client {i} played a match at a stage it never reached: {stages_played}")
         sent = [line["stage"] for line in logs[i] if line["event"] == "gameWon"]
-        if ids[i] in players:
+        if ids[i] in players and i != victim:
             profile = players[ids[i]]
             last_over = [line for line in logs[i] if line["event"] == "gameOver"][-1]
             if profile["tournaments_won"] != len(sent):
