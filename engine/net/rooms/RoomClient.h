@@ -154,6 +154,7 @@ class RoomClient {
   std::string requestedUserId_;
   std::string ticket_;
   std::uint32_t peerTimeoutMs_ = 10000;
+  std::uint32_t connectStartedAt_ = 0;  // ENet time
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;
