@@ -155,8 +155,14 @@ int main(int argc, char** argv) {
             exitCode = 1;
             break;
         }
+        // A run that asks for an event log is run for that log; once lines are lost it stops.
+        if (!EventLogFile::failure().empty()) break;
     }
     EventLogFile::Close();
+    if (!EventLogFile::failure().empty()) {
+        std::fprintf(stderr, "pickleball: %s\n", EventLogFile::failure().c_str());
+        exitCode = 1;
+    }
     engine::AudioDevice::Close();
     return exitCode;
 }
