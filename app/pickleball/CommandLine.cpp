@@ -1,18 +1,37 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 
 #include "game/screenkit/ScreensEnum.h"
 #include "game/services/online/RoomsAddress.h"
+
+namespace {
+
+// The text itself is checked, before CLI11 converts it: the conversion would take "-1" and
+// anything past 2^64 - 1 as 2^64 - 1.
+std::string CheckSeed(const std::string& text) {
+    uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return "the seed must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+    return {};
+}
+
+std::string CheckDataDir(const std::string& text) {
+    return text.empty() ? "the data directory must not be empty (leave --data-dir out for the per-user folder)" : std::string();
+}
+
+}  // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Pickleball: a 3D pickleball game", "pickleball"};
     app.set_version_flag("--version", std::string("pickleball ") + PICKLEBALL_VERSION);
     app.add_flag("--headless", headless, "Run with no window and no audio device");
     app.add_flag("--realtime", realtime, "In headless mode, keep to real time instead of running flat out");
-    app.add_option("--seed", seed, "Seed of the game's random source");
-    app.add_option("--data-dir", dataDir, "Directory that keeps player data");
+    app.add_option("--seed", seed, "Seed of the game's random source, 0 to 18446744073709551615")->check(CheckSeed);
+    app.add_option("--data-dir", dataDir, "Directory that keeps player data")->check(CheckDataDir);
     app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");

@@ -26,6 +26,8 @@ constexpr int AutopilotPointer = 7;
 // How long the autopilot looks at the result before it presses the home button (game
 // seconds); the setting autoplay.result_view_seconds changes it.
 constexpr double DefaultResultViewSeconds = 2.0;
+// The longest the autopilot may be told to wait for anything.
+constexpr double MaxWaitSeconds = 3600.0;
 // A menu button is pressed once it has stood still this many frames (entrance animations
 // are over) and the autopilot has looked at it this long (seconds).
 constexpr int SettledFrames = 3;
@@ -160,7 +162,7 @@ void TrainingSession::OnSceneLoaded(int buildIndex) {
     }
     if (buildIndex == PlayScene::Index && autoplay) {
         // For tests of a player who gives up a match: the autopilot leaves it after this long.
-        const double leaveAfter = engine::Configuration::GetNumber("autoplay.leave_after_seconds", 0.0);
+        const double leaveAfter = engine::Configuration::GetNumber("autoplay.leave_after_seconds", 0.0, 0.0, MaxWaitSeconds);
         if (leaveAfter > 0.0) StartTask(LeaveMatch(leaveAfter));
     }
     if (buildIndex != HomeSceneIndex) return;
@@ -242,6 +244,6 @@ engine::Task TrainingSession::Tap(engine::Transform& widget) {
 
 engine::Task TrainingSession::PressHomeButton() {
     co_await engine::WaitForSeconds{static_cast<float>(
-        engine::Configuration::GetNumber("autoplay.result_view_seconds", DefaultResultViewSeconds))};
+        engine::Configuration::GetNumber("autoplay.result_view_seconds", DefaultResultViewSeconds, 0.0, MaxWaitSeconds))};
     co_await PressWhenReady("HomeButton");
 }

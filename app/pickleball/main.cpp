@@ -29,6 +29,10 @@
 #include "game/scenes/play/PlayScene.h"
 
 namespace {
+// The window's sides in pixels that the settings may ask for.
+constexpr int MinWindowSide = 64;
+constexpr int MaxWindowSide = 16384;
+
 // --max-score, --rooms, --backend and --identity become the configuration the match and the services' clients read.
 void ApplyServiceOptions(const CommandLine& options) {
     if (options.maxScore > 0) engine::Configuration::Set("match.max_score", std::to_string(options.maxScore));
@@ -73,8 +77,9 @@ int main(int argc, char** argv) {
         engine::Window::Options windowOptions;
         windowOptions.vsync = options.screenshot.empty();
         // The window's size in pixels, e.g. a phone's screen for a screenshot.
-        windowOptions.width = static_cast<int>(engine::Configuration::GetNumber("window.width", windowOptions.width));
-        windowOptions.height = static_cast<int>(engine::Configuration::GetNumber("window.height", windowOptions.height));
+        windowOptions.width = engine::Configuration::GetInteger("window.width", windowOptions.width, MinWindowSide, MaxWindowSide);
+        windowOptions.height =
+            engine::Configuration::GetInteger("window.height", windowOptions.height, MinWindowSide, MaxWindowSide);
         std::string error;
         if (!window->Open(windowOptions, error)) {
             std::fprintf(stderr, "pickleball: %s\n", error.c_str());
@@ -155,8 +160,14 @@ int main(int argc, char** argv) {
             exitCode = 1;
             break;
         }
+        // A run that asks for an event log is run for that log; once lines are lost it stops.
+        if (!EventLogFile::failure().empty()) break;
     }
     EventLogFile::Close();
+    if (!EventLogFile::failure().empty()) {
+        std::fprintf(stderr, "pickleball: %s\n", EventLogFile::failure().c_str());
+        exitCode = 1;
+    }
     engine::AudioDevice::Close();
     return exitCode;
 }

@@ -73,18 +73,34 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     auto controller = std::make_shared<AnimatorController>();
     controller->name = data.value("name", std::string("controller"));
 
+    // A clip that cannot be read is left out (its states play no motion) rather than taking the
+    // whole controller, and every character using it, down with it. Each is reported once.
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    auto skip = [&](const std::string& clipName, const std::exception& e) {
+        Log::Error("animator controller " + controller->name + ": clip " + clipName + " is skipped: " + e.what());
+        clips[clipName] = nullptr;
+    };
     for (auto& inline_clip : data.value("clips", nlohmann::json::array())) {
-        auto clip = AnimationClip::FromJson(inline_clip);
-        clips[clip->name] = clip;
+        try {
+            auto clip = AnimationClip::FromJson(inline_clip);
+            clips[clip->name] = clip;
+        } catch (const std::exception& e) {
+            const auto name = inline_clip.is_object() ? inline_clip.find("name") : inline_clip.end();
+            skip(name != inline_clip.end() && name->is_string() ? name->get<std::string>() : "(unnamed)", e);
+        }
     }
     auto clip = [&](const std::string& clipName) -> std::shared_ptr<const AnimationClip> {
         auto it = clips.find(clipName);
         if (it != clips.end()) return it->second;
-        auto loaded = source ? source(clipName) : nullptr;
-        if (!loaded) throw std::runtime_error("clip " + clipName + " not found");
-        clips[clipName] = loaded;
-        return loaded;
+        try {
+            auto loaded = source ? source(clipName) : nullptr;
+            if (!loaded) throw std::runtime_error("not found");
+            clips[clipName] = loaded;
+            return loaded;
+        } catch (const std::exception& e) {
+            skip(clipName, e);
+            return nullptr;
+        }
     };
     auto parameter = [&](const nlohmann::json& name, const std::string& where) {
         int index = controller->FindParameter(name.get<std::string>());
@@ -112,7 +128,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         state.speed = s.value("speed", 1.0f);
         if (s.contains("clip")) {
             state.clip = clip(s["clip"].get<std::string>());
-            state.loop = state.clip->loop;
+            if (state.clip) state.loop = state.clip->loop;
         } else if (s.contains("blendTree")) {
             const auto& t = s["blendTree"];
             BlendTree tree;
@@ -123,15 +139,19 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                     throw std::runtime_error("state " + state.name + ": a blend tree needs float parameters");
                 }
             }
-            for (auto& c : t.at("children")) {
+            const auto& children = t.at("children");
+            for (auto& c : children) {
                 BlendTree::Child child;
                 child.clip = clip(c.at("clip").get<std::string>());
                 child.position = {c.at("position").at(0).get<float>(), c.at("position").at(1).get<float>()};
-                tree.children.push_back(child);
+                if (child.clip) tree.children.push_back(child);
             }
-            if (tree.children.empty()) throw std::runtime_error("state " + state.name + ": empty blend tree");
-            state.loop = tree.children.front().clip->loop;
-            state.blendTree = std::move(tree);
+            if (children.empty()) throw std::runtime_error("state " + state.name + ": empty blend tree");
+            // With every clip skipped the state is left without motion, like a state without a clip.
+            if (!tree.children.empty()) {
+                state.loop = tree.children.front().clip->loop;
+                state.blendTree = std::move(tree);
+            }
         }
         state.loop = s.value("loop", state.loop);
         for (auto& b : s.value("behaviours", nlohmann::json::array())) state.behaviours.push_back(b.get<std::string>());

@@ -1,6 +1,8 @@
 #include "engine/core/Configuration.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,12 +17,22 @@ std::map<std::string, std::string>& Configuration::Values() {
 }
 
 bool Configuration::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("cannot read the settings file " + path.string());
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    // Read one byte past the limit rather than asking for the size, which a pipe or a device does not have.
+    std::string text;
+    text.resize(MaxFileBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MaxFileBytes) {
+        Log::Error("the settings file " + path.string() + " is larger than " + std::to_string(MaxFileBytes / 1024) +
+                   " KiB; a settings file holds a few keys");
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("the settings file " + path.string() + " is not a JSON object");
         return false;
@@ -49,12 +61,41 @@ std::string Configuration::Get(const std::string& key, const std::string& fallba
     return it == Values().end() ? fallback : it->second;
 }
 
-double Configuration::GetNumber(const std::string& key, double fallback) {
-    std::string text = Get(key, "");
+namespace {
+
+std::string Shown(double number) {
+    std::string text = nlohmann::json(number).dump();
+    return text == "null" ? std::to_string(number) : text;
+}
+
+void ReportRefused(const std::string& key, const std::string& text, const std::string& wanted, const std::string& fallback) {
+    Log::Error("configuration " + key + " is '" + text + "', not " + wanted + "; using " + fallback);
+}
+
+}  // namespace
+
+double Configuration::GetNumber(const std::string& key, double fallback, double lowest, double highest) {
+    const std::string text = Get(key, "");
     if (text.empty()) return fallback;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' ? value : fallback;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // from_chars also reads "inf" and "nan", which the range test below refuses.
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= lowest &&
+        value <= highest)
+        return value;
+    ReportRefused(key, text, "a number from " + Shown(lowest) + " to " + Shown(highest), Shown(fallback));
+    return fallback;
+}
+
+int Configuration::GetInteger(const std::string& key, int fallback, int lowest, int highest) {
+    const std::string text = Get(key, "");
+    if (text.empty()) return fallback;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= lowest && value <= highest) return value;
+    ReportRefused(key, text, "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest),
+                  std::to_string(fallback));
+    return fallback;
 }
 
 bool Configuration::GetBool(const std::string& key, bool fallback) {

@@ -1,18 +1,24 @@
 #pragma once
 // JSON for plain record types: every field written in declaration order, nulls written,
 // enumerations as integers; reading matches keys to fields, leaves missing keys and nulls
-// at the field's default and ignores unknown keys.
+// at the field's default and ignores unknown keys. A whole-number field takes a number beyond
+// its type's range as the nearest end of it (a stored 1e20 coins is read as the most an int holds).
 //
 //     struct CoinsData { int coins = 0; };
 //     JSON_RECORD(CoinsData, coins)
 //     std::string text = engine::json::Write(CoinsData{950});   // {"coins":950}
 //     std::optional<CoinsData> back = engine::json::Read<CoinsData>(text);
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace nlohmann {
 // std::optional is written as its value or null.
@@ -35,11 +41,53 @@ namespace engine::json {
 
 using Ordered = nlohmann::ordered_json;
 
+template <class Field>
+constexpr bool IsWholeNumber = std::is_integral_v<Field> && !std::is_same_v<Field, bool>;
+
+// The JSON number held to Field's range; other kinds of value follow the JSON library's own
+// rules (a string throws, so the record does not fit).
+template <class Field, class BasicJsonType>
+Field WholeNumber(const BasicJsonType& value, const char* key) {
+    using Limits = std::numeric_limits<Field>;
+    if (!value.is_number()) return value.template get<Field>();
+    Field held{};
+    bool inRange = true;
+    if (value.is_number_unsigned()) {
+        const auto number = value.template get<std::uint64_t>();
+        inRange = std::in_range<Field>(number);
+        held = inRange ? static_cast<Field>(number) : Limits::max();
+    } else if (value.is_number_integer()) {
+        const auto number = value.template get<std::int64_t>();
+        inRange = std::in_range<Field>(number);
+        held = inRange ? static_cast<Field>(number) : (number < 0 ? Limits::min() : Limits::max());
+    } else {
+        const auto number = value.template get<double>();
+        if (number != number) throw std::invalid_argument(std::string("no number in ") + key);
+        // A fraction just beyond an end still truncates onto it. The upper end of a 64-bit field
+        // rounds up to a power of two as a double, itself out of range, so the test holds there too.
+        const double highest = static_cast<double>(Limits::max());
+        const double lowest = static_cast<double>(Limits::min());
+        if (number >= highest) {
+            held = Limits::max();
+            inRange = number < highest + 1.0;
+        } else if (number <= lowest) {
+            held = Limits::min();
+            inRange = number > lowest - 1.0;
+        } else {
+            held = static_cast<Field>(number);
+        }
+    }
+    if (!inRange) Log::Warning(std::string("JSON field ") + key + " holds " + value.dump() + ", beyond its range; read as " +
+                               std::to_string(held));
+    return held;
+}
+
 template <class BasicJsonType, class Field>
 void ReadField(const BasicJsonType& j, const char* key, Field& field) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
-    it->get_to(field);
+    if constexpr (IsWholeNumber<Field>) field = WholeNumber<Field>(*it, key);
+    else it->get_to(field);
 }
 
 template <class BasicJsonType, class Field>
@@ -47,6 +95,7 @@ void ReadField(const BasicJsonType& j, const char* key, std::optional<Field>& fi
     auto it = j.find(key);
     if (it == j.end()) return;
     if (it->is_null()) field.reset();
+    else if constexpr (IsWholeNumber<Field>) field = WholeNumber<Field>(*it, key);
     else field = it->template get<Field>();
 }
 

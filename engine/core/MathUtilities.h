@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -23,6 +25,19 @@ inline glm::vec3 SignedEulerAngles(const glm::vec3& degrees) {
         return a <= -180.0f ? a + 360.0f : a;
     };
     return {wrap(degrees.x), wrap(degrees.y), wrap(degrees.z)};
+}
+
+// a + b held to the range of int32_t instead of overflowing: counters such as coins stop at the limit.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int32_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
+inline int32_t SaturatingSubtract(int32_t a, int32_t b) {
+    int32_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace engine

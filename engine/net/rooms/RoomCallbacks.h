@@ -26,7 +26,9 @@ struct RoomCallbacks {
   std::function<void(const Player&)> onPlayerLeftRoom;  // isInactive tells a leave as inactive
   std::function<void(const Player&)> onMasterClientSwitched;
   std::function<void(const Properties& changed)> onRoomPropertiesUpdated;
-  std::function<void()> onLeftRoom;
+  std::function<void()> onLeftRoom;  // also just before onDisconnected when the connection goes with the room
+  // The server's reason when it dropped this client, ClientLeft after Disconnect(), Timeout when
+  // the service stayed silent for the peer time-out (the handshake included).
   std::function<void(DisconnectReason)> onDisconnected;
   std::function<void(const std::string& json)> onStats;
 };

@@ -65,6 +65,7 @@ bool RoomClient::Connect(const std::string& host, std::uint16_t port, const std:
   // ENet gives a peer up once a packet has gone unacknowledged for the
   // maximum; the minimum equal to it keeps it from giving up sooner.
   enet_peer_timeout(peer_, 0, peerTimeoutMs_, peerTimeoutMs_);
+  connectStartedAt_ = enet_time_get();
   requestedUserId_ = userId;
   ticket_ = ticket;
   state_ = State::Connecting;
@@ -74,7 +75,14 @@ bool RoomClient::Connect(const std::string& host, std::uint16_t port, const std:
 
 void RoomClient::Disconnect() {
   if (peer_ == nullptr) return;
-  enet_peer_disconnect(peer_, static_cast<enet_uint32>(DisconnectReason::ClientLeft));
+  if (state_ == State::Connecting) {
+    // ENet drops a connection still being set up without an event; report it here instead.
+    enet_peer_disconnect_now(peer_, static_cast<enet_uint32>(DisconnectReason::ClientLeft));
+    peer_ = nullptr;
+    incoming_.push_back(Incoming{{}, true, DisconnectReason::ClientLeft});
+  } else {
+    enet_peer_disconnect(peer_, static_cast<enet_uint32>(DisconnectReason::ClientLeft));
+  }
   state_ = State::Disconnecting;
 }
 
@@ -111,13 +119,19 @@ void RoomClient::Pump() {
     }
   }
   // ENet's own time-out only looks when a resend is due, and resends back
-  // off, so it would report a lost service well after the time-out; the
-  // silence is measured here instead. The server pings twice a second when idle.
-  if (peer_ != nullptr && state_ != State::Connecting && state_ != State::Disconnected &&
-      ENET_TIME_DIFFERENCE(host_->serviceTime, peer_->lastReceiveTime) >= peerTimeoutMs_) {
-    enet_peer_reset(peer_);
-    peer_ = nullptr;
-    incoming_.push_back(Incoming{{}, true, DisconnectReason::Timeout});
+  // off, so it would report a lost service seconds after the time-out; the
+  // silence is measured here instead, from every state, the handshake
+  // included. The server pings twice a second when idle, so a live service
+  // is never silent for long.
+  if (peer_ != nullptr && state_ != State::Disconnected) {
+    const enet_uint32 lastHeard =
+        peer_->lastReceiveTime != 0 && ENET_TIME_LESS(connectStartedAt_, peer_->lastReceiveTime) ? peer_->lastReceiveTime
+                                                                                                : connectStartedAt_;
+    if (ENET_TIME_DIFFERENCE(enet_time_get(), lastHeard) >= peerTimeoutMs_) {
+      enet_peer_reset(peer_);
+      peer_ = nullptr;
+      incoming_.push_back(Incoming{{}, true, DisconnectReason::Timeout});
+    }
   }
 }
 
@@ -147,15 +161,20 @@ void RoomClient::Dispatch(const Incoming& in) {
 
 void RoomClient::HandleDisconnected(DisconnectReason reason) {
   const bool wasConnected = state_ != State::Disconnected;
-  // ENet reports a connection it gave up on, or a server that never
-  // answered, without a reason: the service is lost.
-  if (state_ != State::Disconnecting && reason == DisconnectReason::None) reason = DisconnectReason::Timeout;
+  const bool wasInRoom = room_ != nullptr;
+  // ENet reports a disconnect without a reason when this client asked for
+  // it, and when it gave up on a connection or a server that never answered.
+  if (reason == DisconnectReason::None) {
+    reason = state_ == State::Disconnecting ? DisconnectReason::ClientLeft : DisconnectReason::Timeout;
+  }
   peer_ = nullptr;
   DropRoom();
   inLobby_ = false;
   state_ = State::Disconnected;
   if (!wasConnected) return;
   Log(LogLevel::Info, fmt::format("disconnected: {}", DescribeDisconnectReason(reason)));
+  // The connection took the room with it: the room is left first, as when leaving it.
+  if (wasInRoom) Call(callbacks.onLeftRoom);
   Call(callbacks.onDisconnected, reason);
 }
 

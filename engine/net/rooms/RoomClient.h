@@ -50,9 +50,9 @@ class RoomClient {
   void SetInstantiateHandler(std::function<void(NetworkView&)> handler) { onInstantiate_ = std::move(handler); }
   void SetSerializationRate(int perSecond);
   void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
-  // How long the service may stay silent before the connection counts as
-  // lost (onDisconnected with DisconnectReason::Timeout); applies from the
-  // next Connect. The server gives a silent client up after its own
+  // How long the service may stay silent, from the handshake on, before the
+  // connection counts as lost (onDisconnected with DisconnectReason::Timeout);
+  // applies from the next Connect. The server gives a silent client up after its own
   // --peer-timeout-ms, 10 s by default, like this.
   void SetPeerTimeoutMs(std::uint32_t ms) { peerTimeoutMs_ = ms < 1000 ? 1000 : ms; }
   bool IsMessageQueueRunning() const { return queueRunning_; }
@@ -154,6 +154,7 @@ class RoomClient {
   std::string requestedUserId_;
   std::string ticket_;
   std::uint32_t peerTimeoutMs_ = 10000;
+  std::uint32_t connectStartedAt_ = 0;  // ENet time
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtilities.h"
 #include "engine/core/Random.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/base/profile/IAvatarRequests.h"
@@ -48,28 +49,30 @@ void PlayerProfile::SaveIfGuest() {
 }
 
 void PlayerProfile::AddCoins(int value) {
-    playerData.coins += value;
+    playerData.coins = engine::SaturatingAdd(playerData.coins, value);
     SaveIfGuest();
     onPlayerCoinsUpdated.Raise();
 }
 
 void PlayerProfile::DeductCoins(int value) {
-    playerData.coins -= value;
+    playerData.coins = engine::SaturatingSubtract(playerData.coins, value);
     SaveIfGuest();
     onPlayerCoinsUpdated.Raise();
 }
 
 void PlayerProfile::AddScore(int value) {
-    playerData.experience_points += value;
+    playerData.experience_points = engine::SaturatingAdd(playerData.experience_points, value);
     SaveIfGuest();
 }
 
 void PlayerProfile::DeductScore(int value) {
-    playerData.experience_points -= value;
+    playerData.experience_points = engine::SaturatingSubtract(playerData.experience_points, value);
     SaveIfGuest();
 }
 
-void PlayerProfile::AddTournamentCount() { playerData.tournaments_won += 1; }
+void PlayerProfile::AddTournamentCount() {
+    playerData.tournaments_won = engine::SaturatingAdd(playerData.tournaments_won, 1);
+}
 
 void PlayerProfile::AdoptServerTotals(int coins, int experience) {
     playerData.coins = coins;

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/MathUtilities.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/base/vocabulary/IGameSettings.h"
@@ -36,8 +37,8 @@ void GameManager::GameOver() {
     TeamType winner = engine->ServingTeam_Ref();
     PlayerProfile* profile = PlayerProfile::Instance();
     bool localWon = profile->GetTeamType() == winner;
-    if (localWon) profile->SetPlayerGameWins(profile->GetPlayerGameWins() + 1);
-    else profile->SetPlayerGameLose(profile->GetPlayerGameLose() + 1);
+    if (localWon) profile->SetPlayerGameWins(engine::SaturatingAdd(profile->GetPlayerGameWins(), 1));
+    else profile->SetPlayerGameLose(engine::SaturatingAdd(profile->GetPlayerGameLose(), 1));
     profile->AddScore(ExperiencePerMatch);
     profile->AddCoins(CoinsPerMatch);
 

@@ -12,6 +12,9 @@ public:
     static void Close();
     static bool IsOpen();
     static void WriteLine(const std::string& line);
+    // Why a line (or the close) could not be written, e.g. a full disk; empty while all went
+    // well. The first failure sticks and nothing more is written after it.
+    static const std::string& failure();
     // Finished matches logged so far (count of "gameOver" lines).
     static int finishedMatches();
     static void CountFinishedMatch();

@@ -19,6 +19,7 @@
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/match/director/ControlsVisibility.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/director/PlayableCharacter.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ constexpr int HomeSceneIndex = 0;
 
 IPlayerController* ControllerOf(engine::GameObject* object) {
     return object ? object->GetComponentInChildren<IPlayerController>(true) : nullptr;
+}
+
+const CharacterTemplate* FindCharacter(const std::vector<CharacterTemplate>& list, const std::string& shortCode) {
+    for (const auto& candidate : list)
+        if (candidate.characterShortCode == shortCode) return &candidate;
+    return nullptr;
 }
 
 }  // namespace
@@ -114,12 +121,9 @@ void SinglePlayerGame::InstantiatePlayer(bool isBotPlayer, const std::string& ch
         if (!botPlayersList.empty())
             chosen = &botPlayersList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(botPlayersList.size())))];
     } else {
-        for (const auto& candidate : singlePlayersList) {
-            if (candidate.characterShortCode == characterShortCode) {
-                chosen = &candidate;
-                break;
-            }
-        }
+        const std::string playable = PlayableCharacter::Choose(
+            characterShortCode, [this](const std::string& code) { return FindCharacter(singlePlayersList, code) != nullptr; });
+        chosen = FindCharacter(singlePlayersList, playable);
     }
     if (!chosen) {
         engine::Log::Error(isBotPlayer ? std::string("no bot character to play against")

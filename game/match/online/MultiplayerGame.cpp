@@ -20,6 +20,7 @@
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/match/director/ControlsVisibility.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/director/PlayableCharacter.h"
 #include "game/match/eventlog/MatchEventLog.h"
 #include "game/match/online/PlayerController_MP.h"
 #include "game/match/online/RPCManager.h"
@@ -134,9 +135,11 @@ void MultiplayerGame::InitializeGame() {
 void MultiplayerGame::InstantiatePlayer(bool, const std::string&, std::function<void(IPlayerController*)> callback) {
     PlayerProfile* profile = PlayerProfile::Instance();
     const TeamType team = profile->GetTeamType();
-    const std::string path = std::string(team == TeamType::Team_A ? ConstantKeys::TEAM_A_PLAYER_MP
-                                                                   : ConstantKeys::TEAM_B_PLAYER_MP) +
-                             profile->GetSelectedCharacter();
+    const std::string teamFolder = team == TeamType::Team_A ? ConstantKeys::TEAM_A_PLAYER_MP : ConstantKeys::TEAM_B_PLAYER_MP;
+    const std::string path =
+        teamFolder + PlayableCharacter::Choose(profile->GetSelectedCharacter(), [&teamFolder](const std::string& code) {
+            return engine::Templates::Has(teamFolder + code);
+        });
     const GameType gameType = profile->GetGameType();
     const int seat = profile->seatNumber;
     const glm::vec3 position = CalculatePlayerInstantiatePosition(gameType, team, SpawnSpot(gameType, team, seat) == Spot::Right ? 1 : 2);

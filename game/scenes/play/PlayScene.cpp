@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -43,10 +42,6 @@ void PlayScene::Register(engine::SceneManager& scenes) { scenes.Register(Index, 
 
 void PlayScene::Build() {
     const PlaySceneData& data = PlaySceneData::Default();
-    if (data.positions.empty()) {
-        engine::Log::Error("the play scene has no court values; nothing to play on");
-        return;
-    }
     static bool behavioursRegistered = false;
     if (!behavioursRegistered) {
         PlayerStateBehaviours::Register();

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/scenes/play/BuiltInCourt.h"
 
 const char* const PlaySceneData::PositionListNames[6] = {
     "Team_A_Server_Position",
@@ -43,7 +45,7 @@ glm::vec2 Vec2(const Json& j) {
 
 template <class T>
 void Take(const Json& j, const char* key, T& field) {
-    if (auto it = j.find(key); it != j.end()) it->get_to(field);
+    engine::json::ReadField(j, key, field);
 }
 
 void TakePoint(const Json& j, const char* key, glm::vec3& field) {
@@ -166,14 +168,19 @@ std::optional<PlaySceneData> PlaySceneData::Load(const std::filesystem::path& fi
     }
 }
 
+PlaySceneData PlaySceneData::BuiltIn() {
+    // The text is the shipped file, which the tests load, so it always parses.
+    return Parse(Json::parse(BuiltInCourt::Json()));
+}
+
+PlaySceneData PlaySceneData::LoadOrBuiltIn(const std::filesystem::path& file) {
+    std::string error;
+    if (auto loaded = Load(file, error)) return *loaded;
+    engine::Log::Error("play scene values: " + error + "; using the built-in court");
+    return BuiltIn();
+}
+
 const PlaySceneData& PlaySceneData::Default() {
-    static const PlaySceneData data = [] {
-        std::string error;
-        auto loaded = Load(engine::Paths::AssetsDirectory() / "play" / "court.json", error);
-        if (loaded) return *loaded;
-        engine::Log::Error("play scene values: " + error + "; using the built-in court");
-        PlaySceneData fallback;
-        return fallback;
-    }();
+    static const PlaySceneData data = LoadOrBuiltIn(engine::Paths::AssetsDirectory() / "play" / "court.json");
     return data;
 }

@@ -10,11 +10,13 @@
 struct GroundMarker {
     glm::vec3 center{0.0f};
     glm::vec2 size{1.0f};
+    bool operator==(const GroundMarker&) const = default;
 };
 
 struct CameraPose {
     glm::vec3 position{0.0f};
     glm::vec3 euler{0.0f};
+    bool operator==(const CameraPose&) const = default;
 };
 
 // Every value of the play scene that the code reads and never sets, as held in
@@ -45,6 +47,7 @@ struct PlaySceneData {
 
         float leftX() const { return centerLineX - width / 2; }
         float rightX() const { return centerLineX + width / 2; }
+        bool operator==(const Court&) const = default;
     } court;
     glm::vec3 courtCenterPoint{30.156f, 0.0f, 17.005f};
     // The six spot lists of the rules engine, two entries each, by field name.
@@ -71,18 +74,21 @@ struct PlaySceneData {
         float drag = 0.7f;
         float bounciness = 0.72f;
         float friction = 0.2f;
+        bool operator==(const Ball&) const = default;
     } ball;
     struct Player {
         int shotForce = 10;
         bool autoMoveTowardsBall = false;
         glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
         glm::vec3 shotWindowCenter{0.0f, 1.0f, 0.5f};
+        bool operator==(const Player&) const = default;
     } player;
     struct Aim {
         float speed = 0.25f;
         float maxX = 2.6f;
         float maxZ = 2.2f;
         float restDistanceAhead = 10.5f;
+        bool operator==(const Aim&) const = default;
     } aim;
     float botServingCoolDown = 1.5f;
     // The bot's own shot window; the player's when absent.
@@ -96,6 +102,7 @@ struct PlaySceneData {
         float ballSmoothness = 1.0f;
         glm::vec4 myAimColour{1.0f, 0.85f, 0.1f, 1.0f};
         glm::vec4 otherAimColour{0.95f, 0.40f, 0.35f, 0.8f};
+        bool operator==(const Online&) const = default;
     } online;
     float paddleHitVolume = 0.9f;
     float bounceVolume = 0.6f;
@@ -103,8 +110,14 @@ struct PlaySceneData {
     static const char* const PositionListNames[6];
     static const char* const MarkerListNames[4];
 
+    bool operator==(const PlaySceneData&) const = default;
+
     // Reads the file; nothing (and the reason) when it is missing or incomplete.
     static std::optional<PlaySceneData> Load(const std::filesystem::path& file, std::string& error);
+    // The court the game was built with (the shipped court file's values).
+    static PlaySceneData BuiltIn();
+    // The file's values, or the built-in court (and a log line) when the file cannot be used.
+    static PlaySceneData LoadOrBuiltIn(const std::filesystem::path& file);
     // assets/play/court.json, read once and kept.
     static const PlaySceneData& Default();
 };

@@ -13,15 +13,19 @@
 
 namespace {
 StandInAdvertSdk* running = nullptr;
-}
+// The longest a stand-in advert may take to load or to show.
+constexpr double MaxAdvertSeconds = 60.0;
+}  // namespace
 
 StandInAdvertSdk& StandInAdvertSdk::Get() {
     if (running && engine::Engine::Current().IsAlive(static_cast<const engine::Component*>(running))) return *running;
     auto* object = engine::GameObject::Create("[AdvertSdk]");
     engine::Engine::Current().DontDestroyOnLoad(object);
     running = object->AddComponent<StandInAdvertSdk>();
-    running->readySeconds = static_cast<float>(engine::Configuration::GetNumber("ads.ready_seconds", 3.0));
-    running->showSeconds = static_cast<float>(engine::Configuration::GetNumber("ads.show_seconds", 5.0));
+    running->readySeconds =
+        static_cast<float>(engine::Configuration::GetNumber("ads.ready_seconds", 3.0, 0.0, MaxAdvertSeconds));
+    running->showSeconds =
+        static_cast<float>(engine::Configuration::GetNumber("ads.show_seconds", 5.0, 0.0, MaxAdvertSeconds));
     running->fill = engine::Configuration::GetBool("ads.fill", true);
     return *running;
 }

@@ -51,12 +51,7 @@ OnlineSession::OnlineSession() {
 }
 
 int OnlineSession::SendRate() {
-    const double rate = engine::Configuration::GetNumber("rooms.send_rate", DefaultSendRate);
-    if (!(rate >= 1 && rate <= MaxSendRate)) {
-        engine::Log::Error("rooms.send_rate must be from 1 to " + std::to_string(MaxSendRate) + " updates a second");
-        return DefaultSendRate;
-    }
-    return static_cast<int>(rate);
+    return static_cast<int>(engine::Configuration::GetNumber("rooms.send_rate", DefaultSendRate, 1, MaxSendRate));
 }
 
 void OnlineSession::AttachToEngine() {

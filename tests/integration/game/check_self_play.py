@@ -29,7 +29,8 @@ def fail(message):
     sys.exit(1)
 
 
-def main(binary, matches, work, max_score=None):
+def main(binary, matches, work, max_score=None, environment=None):
+    """Returns the finished run (its output) for further checks."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     log_path = os.path.join(work, "m.jsonl")
@@ -37,7 +38,8 @@ def main(binary, matches, work, max_score=None):
                "--event-log", log_path, "--data-dir", os.path.join(work, "data")]
     if max_score is not None:
         command += ["--max-score", str(max_score)]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=240)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=240,
+                         env=dict(os.environ, **(environment or {})))
     if run.returncode != 0:
         fail(f"exit code {run.returncode}\n{run.stderr[-2000:]}")
     # Every match after the first is started from the home screen as a player would.
@@ -104,6 +106,7 @@ def main(binary, matches, work, max_score=None):
         if faults:
             fail("the rules did not hold: " + "; ".join(faults[:5]))
     print(f"ok: {matches} matches, {len(lines)} lines")
+    return run
 
 
 if __name__ == "__main__":

@@ -21,8 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::unique_ptr<TestClient> InCourt(const std::string& userId, std::uint16_t port) {
-  auto c = std::make_unique<TestClient>(userId, port);
+std::unique_ptr<TestClient> InCourt(const std::string& userId, std::uint16_t port,
+                                    std::uint32_t peerTimeoutMs = 10000) {
+  auto c = std::make_unique<TestClient>(userId, port, "", peerTimeoutMs);
   EXPECT_TRUE(PumpUntil({c.get()}, [&] { return c->connected; })) << userId;
   c->Bind(*c->client.RegisterSceneView(7));
   RoomOptions options;
@@ -62,6 +63,73 @@ TEST(Connection, AClientReportsALostServiceWithinItsTimeout) {
   ASSERT_TRUE(PumpUntil({&c}, [&] { return c.disconnected.has_value(); }, 6000));
   EXPECT_EQ(*c.disconnected, DisconnectReason::Timeout);
   EXPECT_LE(SecondsSince(killed), 2.6);
+}
+
+TEST(Connection, AMemberLosingTheServiceLeavesItsRoomAndHearsWhyWithinItsTimeout) {
+  RoomServerProcess server({"--allow-unverified-users"});
+  ASSERT_TRUE(server.Started());
+  auto a = InCourt("a", server.Port(), 2000);
+  a->writer = [](SerializationStream& s) { s.SendNext(1); };
+  NetworkView* court = a->client.FindView(7);
+  ASSERT_NE(court, nullptr);
+  PumpFor({a.get()}, 200);
+  std::vector<std::string> order;
+  a->client.callbacks.onLeftRoom = [&] { order.push_back("left room"); };
+  a->client.callbacks.onDisconnected = [&](DisconnectReason r) {
+    order.push_back("disconnected");
+    a->disconnected = r;
+  };
+
+  server.Kill();
+  const auto killed = Clock::now();
+  // Streams and remote calls keep going out meanwhile, as in a match.
+  ASSERT_TRUE(PumpUntil({a.get()}, [&] {
+    if (a->client.InRoom()) court->Rpc("Ping", RpcTarget::Others);
+    return a->disconnected.has_value();
+  }, 6000));
+  EXPECT_LE(SecondsSince(killed), 2.6);
+  EXPECT_EQ(*a->disconnected, DisconnectReason::Timeout);
+  EXPECT_EQ(order, (std::vector<std::string>{"left room", "disconnected"}));
+  EXPECT_FALSE(a->client.InRoom());
+  EXPECT_EQ(a->client.CurrentRoom(), nullptr);
+}
+
+TEST(Connection, AServiceThatNeverAnswersTheHandshakeIsReportedAtTheTimeout) {
+  // A UDP port that takes every datagram and answers none.
+  const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+  const auto started = Clock::now();
+  TestClient c("a", ntohs(address.sin_port), "", 2000);
+  ASSERT_TRUE(PumpUntil({&c}, [&] { return c.disconnected.has_value(); }, 8000));
+  EXPECT_GE(SecondsSince(started), 1.9);
+  EXPECT_LE(SecondsSince(started), 2.6);
+  EXPECT_EQ(*c.disconnected, DisconnectReason::Timeout);
+  EXPECT_FALSE(c.connected);
+  close(silent);
+}
+
+TEST(Connection, LeavingTheServiceLeavesTheRoomAndSaysTheClientLeft) {
+  RoomServerProcess server({"--allow-unverified-users"});
+  ASSERT_TRUE(server.Started());
+  auto a = InCourt("a", server.Port());
+  a->client.Disconnect();
+  ASSERT_TRUE(PumpUntil({a.get()}, [&] { return a->disconnected.has_value(); }));
+  EXPECT_EQ(*a->disconnected, DisconnectReason::ClientLeft);
+  EXPECT_TRUE(a->leftRoom);
+
+  // Given up while still connecting, too.
+  TestClient b("b", server.Port());
+  b.client.Disconnect();
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.disconnected.has_value(); }));
+  EXPECT_EQ(*b.disconnected, DisconnectReason::ClientLeft);
+  EXPECT_FALSE(b.connected);
 }
 
 TEST(Connection, EveryConnectionOverALimitIsToldWhyAndTheOperatorStillGetsIn) {

@@ -78,7 +78,6 @@ TEST(AnimatorController, BadDataIsRefusedWithAReason) {
     };
     const Case cases[] = {
         {R"({"states": []})", "needs a state"},
-        {R"({"states": [{"name": "A", "clip": "Missing"}]})", "Missing"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})", "no state B"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
              "conditions": [{"parameter": "Go"}]}]})", "no parameter Go"},
@@ -88,8 +87,6 @@ TEST(AnimatorController, BadDataIsRefusedWithAReason) {
         {R"({"parameters": [{"name": "On", "type": "bool"}], "clips": [{"name": "C", "length": 1}],
              "states": [{"name": "A", "blendTree": {"x": "On", "y": "On", "children": [{"clip": "C", "position": [0, 0]}]}}]})",
          "needs float parameters"},
-        {R"({"clips": [{"name": "C", "length": 1, "bones": {"X": {"rotation": [[1, 0, 0, 0], [0, 0, 0, 0]]}}}],
-             "states": [{"name": "A", "clip": "C"}]})", "must not decrease"},
     };
     for (const Case& c : cases) {
         try {
@@ -102,4 +99,43 @@ TEST(AnimatorController, BadDataIsRefusedWithAReason) {
     LogCapture log;
     EXPECT_EQ(AnimatorController::Load("no_such_controller"), nullptr);
     EXPECT_TRUE(log.Contains("no_such_controller"));
+}
+
+// A clip that is missing or cannot be read costs its own motion only: the states that play it
+// stay, without it, and everything else loads.
+TEST(AnimatorController, ABadClipIsSkippedWithALogLineAndTheRestLoads) {
+    const auto controllerJson = nlohmann::json::parse(R"({
+        "parameters": [{"name": "X", "type": "float"}, {"name": "Y", "type": "float"}, {"name": "Go", "type": "trigger"}],
+        "clips": [{"name": "Good", "length": 1, "loop": true},
+                  {"name": "Decreasing", "length": 1, "bones": {"B": {"rotation": [[1, 0, 0, 0], [0, 0, 0, 0]]}}}],
+        "states": [{"name": "Idle", "clip": "Good"},
+                   {"name": "Serve", "clip": "Corrupt"},
+                   {"name": "Hit", "clip": "Decreasing"},
+                   {"name": "Run", "blendTree": {"x": "X", "y": "Y", "children": [
+                       {"clip": "Good", "position": [0, 0]}, {"clip": "Missing", "position": [0, 1]}]}},
+                   {"name": "Lost", "blendTree": {"x": "X", "y": "Y", "children": [{"clip": "Missing", "position": [0, 0]}]}}],
+        "transitions": [{"from": "Any", "to": "Serve", "conditions": [{"parameter": "Go"}]}]})");
+    // As clips come from files: one cannot be parsed, one is not there.
+    auto source = [](const std::string& name) -> std::shared_ptr<const AnimationClip> {
+        if (name == "Corrupt") throw std::runtime_error("Corrupt.json is not valid JSON");
+        return nullptr;
+    };
+    LogCapture log;
+    std::shared_ptr<AnimatorController> controller;
+    ASSERT_NO_THROW(controller = AnimatorController::FromJson(controllerJson, source));
+    ASSERT_EQ(controller->states.size(), 5u);
+    EXPECT_NE(controller->states[0].clip, nullptr);
+    EXPECT_EQ(controller->states[1].clip, nullptr);
+    EXPECT_EQ(controller->states[2].clip, nullptr);
+    ASSERT_TRUE(controller->states[3].blendTree);
+    ASSERT_EQ(controller->states[3].blendTree->children.size(), 1u);
+    EXPECT_EQ(controller->states[3].blendTree->children[0].clip->name, "Good");
+    EXPECT_FALSE(controller->states[4].blendTree);
+    EXPECT_EQ(controller->transitions.size(), 1u);
+    for (const char* clip : {"Corrupt", "Decreasing", "Missing"}) {
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            if (line.find(std::string("clip ") + clip + " is skipped") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1) << clip << " is reported once";
+    }
 }

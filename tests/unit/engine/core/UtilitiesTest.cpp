@@ -71,7 +71,7 @@ TEST(ConfigurationTest, EnvironmentWinsOverFileWinsOverDefault) {
     Configuration::Clear();
     ASSERT_TRUE(Configuration::LoadFile(file));
     EXPECT_EQ(Configuration::Get("backend.url", "x"), "http://file");
-    EXPECT_DOUBLE_EQ(Configuration::GetNumber("ads.delay", 0), 2.5);
+    EXPECT_DOUBLE_EQ(Configuration::GetNumber("ads.delay", 0, 0, 10), 2.5);
     EXPECT_TRUE(Configuration::GetBool("live", false));
     EXPECT_EQ(Configuration::Get("missing", "fallback"), "fallback");
     setenv("PICKLEBALL_BACKEND_URL", "http://env", 1);

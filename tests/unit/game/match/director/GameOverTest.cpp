@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FrameDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +111,27 @@ TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
     EXPECT_EQ(scoreUpdates, 1);
     EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Win");
     EXPECT_TRUE(screen()->starsHeader->activeSelf());
+}
+
+// A guest record at the limits of an int (or past them, as a hand-edited or damaged store can
+// hold) is paid up to the limits and no further, and is stored that way.
+TEST_F(GameOverTest, AStoredRecordAtTheLimitsIsPaidUpToThemAndNoFurther) {
+    engine::SettingsStore::Default().SetString(
+        ConstantKeys::PLAYER_DATA,
+        R"({"id":482913,"coins":1e20,"avatar":1,"experience_points":2147483600,"games_won":2147483647,"games_lose":0})");
+    profile->LoadData();
+    FinalScore(TeamType::Team_A, 11, 9);
+    director->GameOver();
+
+    constexpr int Most = std::numeric_limits<int>::max();
+    EXPECT_EQ(profile->CurrentCoins(), Most);
+    EXPECT_EQ(profile->CurrentScore(), Most);
+    EXPECT_EQ(profile->GetPlayerGameWins(), Most);
+    auto stored = engine::json::Read<User>(engine::SettingsStore::Default().GetString(ConstantKeys::PLAYER_DATA));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->coins, Most);
+    EXPECT_EQ(stored->experience_points, Most);
+    EXPECT_EQ(screen()->rewardedCoinsText->text, std::to_string(Most));
 }
 
 class RecordingSocket : public TournamentSocketManager {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/scenes/play/PlaySceneData.h"
 
@@ -36,6 +37,21 @@ TEST(PlaySceneDataTest, MissingOrIncompleteFilesAreRefusedWithAReason) {
     EXPECT_FALSE(PlaySceneData::Load(file, error));
     EXPECT_NE(error.find("Team_A_Server_Position"), std::string::npos) << error;
     std::filesystem::remove(file);
+}
+
+TEST(PlaySceneDataTest, AMissingOrDamagedCourtFileGivesTheShippedCourtBuiltIntoTheGame) {
+    std::string error;
+    const auto shipped = PlaySceneData::Load(engine::Paths::AssetsDirectory() / "play" / "court.json", error);
+    ASSERT_TRUE(shipped) << error;
+    auto damaged = std::filesystem::temp_directory_path() / "court_damaged.json";
+    std::ofstream(damaged) << R"({"court": {"width": 6.1}, "positions": )";
+    for (const std::filesystem::path& file : {std::filesystem::path("/nonexistent/court.json"), damaged}) {
+        engine::LogCapture log;
+        const PlaySceneData data = PlaySceneData::LoadOrBuiltIn(file);
+        EXPECT_TRUE(data == *shipped) << file;
+        EXPECT_TRUE(log.Contains("using the built-in court")) << file;
+    }
+    std::filesystem::remove(damaged);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "FrameDriver.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
@@ -63,6 +65,27 @@ TEST_F(AdsManagerTest, AWatchedVideoGrantsTheCoinsAndANewOneIsLoaded) {
     EXPECT_FALSE(UiProbe::IsShown("AdvertCover"));
     EXPECT_TRUE(Logged("Rewarded ads close"));
     EXPECT_GE(RunUntil(engine, [&] { return ads->IsRewardedAdsAvailable(); }, 120), 0);
+}
+
+// The advert's length from the environment, as an operator would set it, read when the SDK starts.
+class AdsManagerEndlessAdvertTest : public AdsManagerTest {
+protected:
+    void SetUp() override {
+        setenv("PICKLEBALL_ADS_SHOW_SECONDS", "inf", 1);
+        AdsManagerTest::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("PICKLEBALL_ADS_SHOW_SECONDS");
+        AdsManagerTest::TearDown();
+    }
+};
+
+TEST_F(AdsManagerEndlessAdvertTest, AnAdvertLengthThatIsNoTimeAtAllShowsForTheDefaultFiveSeconds) {
+    ASSERT_GE(RunUntil(engine, [&] { return ads->IsRewardedAdsAvailable(); }, 120), 0);
+    ads->ShowRewardedVideo_Call();
+    const int frames = RunUntil(engine, [] { return UiProbe::IsShown("AdvertCloseButton"); }, 6 * 60);
+    EXPECT_GE(frames, 5 * 60 - 2);
+    EXPECT_TRUE(Logged("ads.show_seconds is 'inf'"));
 }
 
 TEST_F(AdsManagerTest, InterstitialShowsOnlyWhenReadyAndReloadsAfterClosing) {
