@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -133,9 +131,9 @@ int main(int argc, char** argv) {
     // An online match runs against other clients and the service in real time.
     const bool realtime = options.realtime || (!options.mode.empty() && options.mode != "training");
     // Tests of whole tournaments run every client faster alike (headless.speed, 1 to 4).
-    const double speed = std::clamp(engine::Configuration::GetNumber("headless.speed", 1.0), 1.0, 4.0);
+    const double speed = engine::Configuration::GetNumber("headless.speed", 1.0, 1.0, 4.0);
     engine::FrameClock clock(options.headless ? (realtime ? Mode::FixedRealtime : Mode::Fixed) : Mode::Measured,
-                             1.0 / 60.0, std::isfinite(speed) ? speed : 1.0);
+                             1.0 / 60.0, speed);
     int exitCode = 0;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (window && !window->PumpEvents()) break;
