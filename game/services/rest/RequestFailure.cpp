@@ -46,7 +46,7 @@ RequestFailure RequestFailure::Unreadable(const engine::net::HttpResponse& r, co
 }
 
 RequestFailure RequestFailure::Refusal(const std::string& endpoint, const std::optional<std::string>& message) {
-    return {Kind::Refused, endpoint, message && !message->empty() ? *message : "\"" + endpoint + "\" was refused"};
+    return {Kind::Refused, endpoint, message && !message->empty() ? *message : std::string("no reason given")};
 }
 
 std::string RequestFailure::PlayerMessage() const {

@@ -75,7 +75,7 @@ void FacebookManager::OnLoginResult(const FacebookClient::LoginResult& result, b
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
-        AlertFailure("Facebook did not sign you in (" + result.error + "). Check your connection and try again.");
+        AlertFailure("Facebook could not sign you in. Check your connection and try again.");
         return;
     }
     if (!Facebook().IsLoggedIn()) {
@@ -94,7 +94,7 @@ void FacebookManager::OnGraphResult(const FacebookClient::GraphResult& result, b
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
-        AlertFailure("Your Facebook profile could not be read (" + result.error + "). Please try again.");
+        AlertFailure("Your Facebook profile could not be read. Please try again.");
         return;
     }
     PlayerName = TextOf(result.result, "name");
