@@ -67,7 +67,7 @@ public:
     void GetShop_Call(Callback<ShopResponse> callback, Failed onFailed = nullptr);
     void PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
     void SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
-    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback);
+    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
     void RequestAvatarChange(int avatarId, Done done) override;
     void PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
                              Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);

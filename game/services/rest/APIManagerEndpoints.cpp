@@ -9,6 +9,7 @@ using Type = APILinks::ApiType;
 namespace {
 const char* const kPostAnswerLine = "POST request successful: ";
 const char* const kGetAnswerLine = "Received: ";
+const char* const kAvatarNotChanged = "Avatar not changed";
 
 void LogFailure(const std::string& prefix, const engine::net::HttpResponse& r, const RequestFailure& failure) {
     engine::Log::Error(prefix + (r.completed && !r.body.empty() ? LogExcerpt::Of(r.body) : failure.reason));
@@ -113,16 +114,26 @@ void APIManager::SelectCharacter_Call(const std::string& shortCode, bool showLoa
                "Select Character Json: ", "Select Character API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::UPDATE_AVATAR, APILinks::GetDataObject(Type::UpdateAvatar, avatar), showLoader,
-               "Update Avatar Json: ", "Update Avatar API call failed: ", std::move(callback), nullptr);
+               "Update Avatar Json: ", "Update Avatar API call failed: ", std::move(callback), std::move(onFailed));
 }
 
 void APIManager::RequestAvatarChange(int avatarId, Done done) {
-    UpdateAvatar_Call(avatarId, true, [done = std::move(done)](const SocialLoginResponse& response) {
-        if (response.status && response.data && response.data->user) done(response.data->user->avatar);
-        else done(std::nullopt);
-    });
+    UpdateAvatar_Call(
+        avatarId, true,
+        [done](const SocialLoginResponse& response) {
+            if (response.status && response.data && response.data->user) {
+                done(response.data->user->avatar);
+                return;
+            }
+            RequestFailure::Refusal(APILinks::UPDATE_AVATAR, response.message).Alert(kAvatarNotChanged);
+            done(std::nullopt);
+        },
+        [done](const RequestFailure& failure) {
+            failure.Alert(kAvatarNotChanged);
+            done(std::nullopt);
+        });
 }
 
 void APIManager::PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
