@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/base/vocabulary/HubEvent.h"
 
 // Signs in from the command line (--login) the way the login screen would: once the home
-// scene shows its login screen, it presses guest, Facebook or Apple, then runs `then`.
+// scene shows its login screen, it presses guest, Facebook or Apple, then runs `then`. A
+// failed attempt (the game alerts the player) is tried again after a growing pause until
+// the give-up time; the login screen says how it goes.
 class StartupSignIn : public engine::Component {
 public:
     std::string method;           // "guest", "facebook" or "apple"
@@ -19,9 +22,24 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool SignedIn() const;
+    // Presses the button, or first has Facebook initialised again when it could not be reached.
+    void Attempt();
+    void AttemptFailed(const std::string& why);
+    void ShowStatus(const std::string& text) const;
+    void CloseAlert() const;
+    std::string Provider() const;
+
+    int attempts_ = 0;
     bool pressed_ = false;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool initializing_ = false;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point attemptStarted_;
+    Clock::time_point nextAttempt_ = Clock::now();
+    HubEvent<const std::string&, const std::string&>::HandlerId alertHandler_ = 0;
 };

@@ -17,6 +17,10 @@ struct HttpClient::Transfer {
     HttpResponse response;
     Completion completion;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
+    long timeoutMilliseconds = 0;
+    size_t maxResponseBytes = 0;
+    // Set when the body ran past maxResponseBytes, which ends the transfer.
+    bool tooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -25,11 +29,6 @@ struct HttpClient::Transfer {
 };
 
 namespace {
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 size_t AppendHeader(char* data, size_t size, size_t count, void* user) {
     auto* headers = static_cast<HttpHeaders*>(user);
     std::string line(data, size * count);
@@ -57,6 +56,19 @@ struct CurlGlobal {
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 }  // namespace
+
+size_t HttpClient::AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string& body = transfer->response.body;
+    const size_t bytes = size * count;
+    // An answer without Content-Length, or with a false one, is stopped here.
+    if (body.size() + bytes > transfer->maxResponseBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    body.append(data, bytes);
+    return bytes;
+}
 
 HttpClient::HttpClient() {
     static CurlGlobal global;
@@ -87,6 +99,10 @@ uint64_t HttpClient::Send(HttpRequest request, Completion completion) {
     transfer->id = nextId_++;
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
+    transfer->timeoutMilliseconds =
+        transfer->request.timeoutMilliseconds > 0 ? transfer->request.timeoutMilliseconds : defaults_.timeoutMilliseconds;
+    transfer->maxResponseBytes =
+        transfer->request.maxResponseBytes > 0 ? transfer->request.maxResponseBytes : defaults_.maxResponseBytes;
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
     const HttpRequest& r = transfer->request;
@@ -96,11 +112,13 @@ uint64_t HttpClient::Send(HttpRequest request, Completion completion) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->response.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, AppendHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->response.headers);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(transfer->id)));
-    if (r.timeoutMilliseconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMilliseconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->timeoutMilliseconds);
+    // Refuses an announced length at once, before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxResponseBytes));
     if (r.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
@@ -126,19 +144,45 @@ uint64_t HttpClient::Send(HttpRequest request, Completion completion) {
     return id;
 }
 
-void HttpClient::Finish(Transfer& transfer, int curlCode) {
-    if (curlCode == CURLE_OK) {
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        transfer.response.status = status;
-        transfer.response.completed = true;
-    } else {
-        transfer.response.completed = false;
-        transfer.response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        transfer.response.status = status;
+namespace {
+HttpFailure FailureOf(int curlCode) {
+    switch (curlCode) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+            return HttpFailure::NoConnection;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpFailure::TooLarge;
+        default:
+            return HttpFailure::Other;
     }
+}
+}  // namespace
+
+void HttpClient::Finish(Transfer& transfer, int curlCode) {
+    HttpResponse& response = transfer.response;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    if (curlCode == CURLE_OK) {
+        response.completed = true;
+        return;
+    }
+    response.completed = false;
+    response.failure = transfer.tooLarge ? HttpFailure::TooLarge : FailureOf(curlCode);
+    if (response.failure == HttpFailure::TooLarge) {
+        response.error = "the answer is larger than " + std::to_string(transfer.maxResponseBytes) + " bytes";
+    } else if (response.failure == HttpFailure::TimedOut) {
+        response.error = "no answer within " + std::to_string(transfer.timeoutMilliseconds) + " ms (" +
+                         (transfer.errorBuffer[0] ? transfer.errorBuffer : "timed out") + ")";
+    } else {
+        response.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    }
+    if (response.error.empty()) response.error = "the request failed (curl code " + std::to_string(curlCode) + ")";
+    // A part of an answer is no answer; nor is it kept.
+    std::string().swap(response.body);
 }
 
 void HttpClient::Poll() {

@@ -19,6 +19,13 @@ class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
 
+    // Every request is bounded: one that takes longer or brings a longer body fails, and its
+    // connection is closed, so a hung or runaway server costs neither memory nor sockets.
+    struct Limits {
+        long timeoutMilliseconds = 10000;
+        size_t maxResponseBytes = 4 * 1024 * 1024;
+    };
+
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -27,6 +34,10 @@ public:
     // The client the game uses; polled by the engine it is attached to.
     static HttpClient& Shared();
     void AttachTo(Engine& engine);
+
+    // For the requests that do not set their own.
+    void SetDefaultLimits(const Limits& limits) { defaults_ = limits; }
+    const Limits& defaultLimits() const { return defaults_; }
 
     uint64_t Send(HttpRequest request, Completion completion);
     void Poll();
@@ -38,11 +49,13 @@ public:
 
 private:
     struct Transfer;
+    static size_t AppendBody(char* data, size_t size, size_t count, void* transfer);
     void Finish(Transfer& transfer, int curlCode);
 
     void* multi_ = nullptr;
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
+    Limits defaults_;
     int phaseHandler_ = 0;
     uint64_t attachedEngine_ = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,14 @@ struct HttpRequest {
     // Sent in this order and nothing else of the kind: the transport adds no Accept or Expect of its own.
     HttpHeaders headers;
     std::string body;
-    // 0 waits for as long as the transfer takes.
+    // The whole transfer, connecting included; 0 takes the client's default.
     long timeoutMilliseconds = 0;
+    // A longer answer body fails the request; 0 takes the client's default.
+    size_t maxResponseBytes = 0;
 };
+
+// Why a request brought no response.
+enum class HttpFailure { None, NoConnection, TimedOut, TooLarge, Other };
 
 struct HttpResponse {
     // True when a response arrived and was read in full, whatever its status.
@@ -23,7 +29,8 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     HttpHeaders headers;
-    // The transport's description of what went wrong when the request did not complete.
+    HttpFailure failure = HttpFailure::None;
+    // What went wrong when the request did not complete; never empty then.
     std::string error;
 
     bool succeeded() const { return completed && status < 400; }

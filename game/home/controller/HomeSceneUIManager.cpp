@@ -6,6 +6,7 @@
 #include "game/screenkit/AlertPopUp.h"
 #include "game/screenkit/ConfirmationPopUp.h"
 #include "game/screenkit/LoadingPanelUI.h"
+#include "game/screenkit/PlayerAlerts.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/tournament/TournamentManager.h"
 #include "game/services/tournament/TournamentSocketManager.h"
@@ -15,6 +16,7 @@ void HomeSceneUIManager::Start() {
     SubscribeToTournament();
     AdsManager::onRewardGranted = [this] { ShowRewardedAdsPopup(nullptr); };
     PlayerProfile::Instance()->onAvatarChangeConfirmed = [this] { Back(); };
+    PlayerAlerts::SetPresenter(this, [this](const std::string& title, const std::string& message) { ShowFailureAlert(title, message); });
 }
 
 // The tournament connection outlives the scene; this scene's screens follow it while they exist.
@@ -66,6 +68,7 @@ void HomeSceneUIManager::HideLeavingPlayers() {
 }
 
 void HomeSceneUIManager::OnDestroy() {
+    PlayerAlerts::ClearPresenter(this);
     UnsubscribeFromTournament();
     AdsManager::onRewardGranted = nullptr;
     if (engine::Engine::Exists()) {
@@ -126,4 +129,11 @@ void HomeSceneUIManager::ShowRewardedAdsPopup(std::function<void()> action) {
     if (!AlertPopUp) return;
     AlertPopUp->OnConfirm = std::move(action);
     AlertPopUp->SetMessage("You have received 100 free cash").SetTitle("Congratulations").ShowPopup();
+}
+
+void HomeSceneUIManager::ShowFailureAlert(const std::string& title, const std::string& message) {
+    ShowhideLoadingPanel(false);
+    if (!AlertPopUp) return;
+    AlertPopUp->OnConfirm = nullptr;
+    AlertPopUp->SetTitle(title).SetMessage(message).SetCloseButtonText("OK").ShowPopup();
 }

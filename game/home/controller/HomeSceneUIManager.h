@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,6 +53,8 @@ public:
     void ResetLoadingPanel();
     void ShowDeleteAccountConfirmationPopup(std::function<void()> action);
     void ShowRewardedAdsPopup(std::function<void()> action);
+    // What the player waited for failed: the waiting ends and the alert says why.
+    void ShowFailureAlert(const std::string& title, const std::string& message);
 
     // The match-up screen's bracket filling, with the current tournament's stage lists.
     void AddPlayersInQuaterFinals(const std::vector<TournamentGame::TournamentPlayer>& playersList);

@@ -9,6 +9,10 @@
 #include "game/home/leaderboard/LeaderboardUI.h"
 #include "game/services/rest/APIManager.h"
 
+namespace {
+const char* const kUnavailable = "Leaderboard unavailable";
+}
+
 void LeaderboardScreen::OnEnable() {
     if (animatingContainer) animatingContainerInitialPosition = animatingContainer->transform().localPosition();
     PlayerProfile* profile = PlayerProfile::Instance();
@@ -25,14 +29,19 @@ void LeaderboardScreen::OnEnable() {
         if (guestLoginMessageText) guestLoginMessageText->gameObject().SetActive(false);
         if (APIManager::Instance) {
             engine::ObjectRef self(&gameObject());
-            APIManager::Instance->GetLeaderboard_Call([this, self](const LeaderboardResponse& response) {
-                if (!self) return;
-                if (!response.status) {
-                    engine::Log::Info("need top show popup to mention api call failure");
-                    return;
-                }
-                if (response.data) ShowAnswer(*response.data);
-            });
+            APIManager::Instance->GetLeaderboard_Call(
+                [this, self](const LeaderboardResponse& response) {
+                    if (!self) return;
+                    if (!response.status) {
+                        engine::Log::Info("need top show popup to mention api call failure");
+                        RequestFailure::Refusal(APILinks::LEADERBOARD, response.message).Alert(kUnavailable);
+                        return;
+                    }
+                    if (response.data) ShowAnswer(*response.data);
+                },
+                [self](const RequestFailure& failure) {
+                    if (self) failure.Alert(kUnavailable);
+                });
         }
     }
     LeanMove();

@@ -64,8 +64,10 @@ void SettingsScreen::Logout() {
         engine::Log::Error("cannot log out: the REST client is not in the scene");
         return;
     }
-    APIManager::Instance->LogOut_Call([] {
-        PlayerProfile::Instance()->SetLoginType(LoginType::None);
-        if (auto* ui = Ui()) ui->ShowLoginScreen();
-    });
+    APIManager::Instance->LogOut_Call(
+        [] {
+            PlayerProfile::Instance()->SetLoginType(LoginType::None);
+            if (auto* ui = Ui()) ui->ShowLoginScreen();
+        },
+        RequestFailure::AlertTitled("Logout failed"));
 }

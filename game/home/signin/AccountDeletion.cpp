@@ -11,6 +11,8 @@
 #include "game/services/signin/AppleSignInManager.h"
 
 namespace {
+const char* const kDeletionFailed = "Account not deleted";
+
 void ShowLogin() {
     if (HomeSceneManager::Instance && HomeSceneManager::Instance->HomeSceneUIManager_Instance) {
         HomeSceneManager::Instance->HomeSceneUIManager_Instance->ShowLoginScreen();
@@ -27,7 +29,10 @@ void AccountDeletion::DeleteAccount() {
         ShowLogin();
     } else if (APIManager::Instance) {
         APIManager::Instance->DeleteUserData_Call(0, [](const LeaderboardResponse& response) {
-            if (!response.status) return;
+            if (!response.status) {
+                RequestFailure::Refusal(APILinks::DELETE_ACCOUNT, response.message).Alert(kDeletionFailed);
+                return;
+            }
             // A deleted Apple account also gives up the app's Apple credentials.
             if (AppleSignInManager::Instance && AppleSignInManager::Instance->signedInWithApple && APIManager::Instance) {
                 APIManager::Instance->RevokeToken_Call();
@@ -35,7 +40,7 @@ void AccountDeletion::DeleteAccount() {
             }
             PlayerProfile::Instance()->SetLoginType(LoginType::None);
             ShowLogin();
-        });
+        }, RequestFailure::AlertTitled(kDeletionFailed));
     } else {
         engine::Log::Error("the account cannot be deleted: the REST client is not in the scene");
     }

@@ -21,6 +21,10 @@ void LoginScreen::Start() {
     Wire(appleSignInButton, &HomeSceneManager::AppleSignin);
 }
 
+void LoginScreen::ShowStatus(const std::string& text) {
+    if (statusText) statusText->text = text;
+}
+
 void LoginScreen::OnEnable() {
     using engine::ui::Tween;
     if (facebookLoginButton) facebookLoginButtonStartPosition = facebookLoginButton->transform().localPosition();
@@ -36,6 +40,7 @@ void LoginScreen::OnEnable() {
 
 void LoginScreen::OnDisable() {
     if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
+    ShowStatus("");
     for (engine::ui::Button* button : {appleSignInButton, facebookLoginButton, guestLoginButton}) {
         if (!button) continue;
         engine::ui::Tween::Cancel(button->gameObject());

@@ -50,6 +50,8 @@ void BuildLogin(HomeLayout& layout) {
                                                   "Continue with Facebook", Palette::Sky);
     screen->guestLoginButton = MenuKit::Button("GuestLoginButton", stack->transform(), {0.5f, 0.5f}, {0.0f, -1300.0f}, size,
                                                "Play as Guest", Palette::Court, DrawnIcons::Person());
+    screen->statusText = MenuKit::Label("LoginStatus", root->transform(), {0.5f, 0.0f}, {0.0f, 55.0f}, {1700.0f, 80.0f}, "", 30.0f,
+                                        Palette::Ball);
 }
 
 void BuildHome(HomeLayout& layout) {

@@ -15,8 +15,8 @@ void RoomTicketRequest::Fetch(Done done) {
         return;
     }
     if (PlayerProfile::Instance()->GetLoginType() == LoginType::GuestLogin) {
-        GuestSessionRequest::Ensure([done = std::move(done)](bool started) {
-            if (!started) {
+        GuestSessionRequest::Ensure([done = std::move(done)](const std::optional<RequestFailure>& failed) {
+            if (failed) {
                 engine::Log::Error("connecting to the room service without a ticket");
                 done(std::nullopt);
                 return;

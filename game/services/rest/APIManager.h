@@ -11,6 +11,7 @@
 #include "game/services/rest/APILinks.h"
 #include "game/services/rest/LeaderboardRecords.h"
 #include "game/services/rest/LoginRecords.h"
+#include "game/services/rest/RequestFailure.h"
 #include "game/services/rest/RequestRecords.h"
 #include "game/services/rest/ShopRecords.h"
 #include "game/services/rest/TournamentRecords.h"
@@ -24,6 +25,7 @@ class GameObject;
 class APIManager : public engine::Component, public IAvatarRequests {
 public:
     using Handler = std::function<void(const std::string&)>;
+    using Failed = std::function<void(const RequestFailure&)>;
 
     static inline APIManager* Instance = nullptr;
 
@@ -38,6 +40,10 @@ public:
     // "X-Facebook-Access-Token" or "X-Apple-Identity-Token" with the provider's token.
     std::string providerTokenHeader;
     std::string providerToken;
+    // Every request fails after this long ("rest.timeout_seconds") or with a longer answer
+    // ("rest.max_answer_bytes").
+    double timeoutSeconds = 10.0;
+    size_t maxAnswerBytes = 4 * 1024 * 1024;
 
     void ToggleLoadingPanel(bool value);
     // myData is the request's record as JSON, or nothing (sent as "null").
@@ -49,34 +55,36 @@ public:
     template <class T> using Callback = std::function<void(const T&)>;
 
     // One operation per endpoint. Each builds its body, sends it and, when an answer
-    // arrives, hands the parsed record to the callback whatever its status; a failed
-    // request only writes a log line.
+    // arrives, hands the parsed record to the callback whatever its status. A request that
+    // brings no record (no connection, time-out, error status, unreadable answer) writes a
+    // log line and goes to onFailed, for those whose player waits for it.
     void SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
-                          APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback);
+                          APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
     void UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback);
     void UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback);
     void UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback);
-    void GetLeaderboard_Call(Callback<LeaderboardResponse> callback);
-    void GetShop_Call(Callback<ShopResponse> callback);
-    void PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
-    void SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback);
-    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback);
+    void GetLeaderboard_Call(Callback<LeaderboardResponse> callback, Failed onFailed = nullptr);
+    void GetShop_Call(Callback<ShopResponse> callback, Failed onFailed = nullptr);
+    void PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
+    void SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
+    void UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
     void RequestAvatarChange(int avatarId, Done done) override;
     void PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
-                             Callback<SocialLoginResponse> callback);
+                             Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
     void SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode, bool showLoader,
-                           Callback<SocialLoginResponse> callback);
-    void PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
-    void SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback);
-    void DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback);
+                           Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
+    void PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
+    void SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed = nullptr);
+    void DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback, Failed onFailed = nullptr);
     void GetTournamentID_Call(int playerID, const std::string& playerName, const std::string& playerAvatar,
-                              Callback<TournamentGame::TournamentRoot> callback);
-    void LogOut_Call(std::function<void()> callback);
+                              Callback<TournamentGame::TournamentRoot> callback, Failed onFailed = nullptr);
+    void LogOut_Call(std::function<void()> callback, Failed onFailed = nullptr);
 
     // Reads a response body into a record and hands it to the callback. A body that does not
-    // fit the record reaches no callback; the error log names the endpoint instead.
+    // fit the record reaches no callback; the error log names the endpoint instead, and the
+    // result is false.
     template <class T>
-    static void ParseResponse(const std::string& json, std::function<void(const T&)> callback,
+    static bool ParseResponse(const std::string& json, std::function<void(const T&)> callback,
                               const std::string& endpoint = "");
 
 protected:
@@ -84,22 +92,29 @@ protected:
     void OnDestroy() override;
 
 private:
+    using Finished = std::function<void(const engine::net::HttpResponse&)>;
+
     template <class T>
     void PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
-                    const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback);
+                    const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback,
+                    Failed onFailed);
     template <class T>
     void GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
-                   Callback<T> callback);
-    void SendPost(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, Handler onFailed,
-                  Handler onSuccess, bool showLoader);
+                   Callback<T> callback, Failed onFailed);
+    engine::net::HttpRequest Request(const std::string& method, const std::string& endpoint) const;
+    // Both log the request once and its answer once, under answerLine, cut to an excerpt.
+    void SendPost(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, bool showLoader,
+                  const std::string& answerLine, Finished finished);
+    void SendGet(const std::string& sufexURL, const std::string& answerLine, Finished finished);
 };
 
 template <class T>
-void APIManager::ParseResponse(const std::string& json, std::function<void(const T&)> callback, const std::string& endpoint) {
+bool APIManager::ParseResponse(const std::string& json, std::function<void(const T&)> callback, const std::string& endpoint) {
     auto record = engine::json::Read<T>(json);
     if (!record) {
         engine::Log::Error("the answer of \"" + endpoint + "\" is not the record it should be: " + json.substr(0, 200));
-        return;
+        return false;
     }
     if (callback) callback(*record);
+    return true;
 }

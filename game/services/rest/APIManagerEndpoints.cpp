@@ -1,41 +1,68 @@
 #include "game/services/rest/APIManager.h"
 
+#include "engine/net/http/HttpRequest.h"
 #include "game/base/profile/PlayerProfile.h"
+#include "game/services/rest/LogExcerpt.h"
 
 using Type = APILinks::ApiType;
 
 namespace {
-APIManager::Handler FailureLog(const std::string& prefix) {
-    return [prefix](const std::string& text) { engine::Log::Error(prefix + text); };
+const char* const kPostAnswerLine = "POST request successful: ";
+const char* const kGetAnswerLine = "Received: ";
+const char* const kAvatarNotChanged = "Avatar not changed";
+
+void LogFailure(const std::string& prefix, const engine::net::HttpResponse& r, const RequestFailure& failure) {
+    engine::Log::Error(prefix + (r.completed && !r.body.empty() ? LogExcerpt::Of(r.body) : failure.reason));
 }
 
-// Logs the answer under its prefix (if any), then hands the parsed record to the callback.
+// Hands the answer's record to the callback, or the reason there is none to onFailed.
 template <class T>
-APIManager::Handler ParseInto(const std::string& endpoint, const std::string& successPrefix, APIManager::Callback<T> callback) {
-    return [successPrefix, endpoint, callback](const std::string& text) {
-        if (!successPrefix.empty()) engine::Log::Info(successPrefix + text);
-        APIManager::ParseResponse<T>(text, callback, endpoint);
-    };
+void Deliver(const std::string& endpoint, const engine::net::HttpResponse& r, const std::string& failurePrefix,
+             const APIManager::Callback<T>& callback, const APIManager::Failed& onFailed) {
+    if (APIManager::ParseResponse<T>(r.body, callback, endpoint)) return;
+    const RequestFailure failure = RequestFailure::Unreadable(r, endpoint);
+    LogFailure(failurePrefix, r, failure);
+    if (onFailed) onFailed(failure);
 }
 }  // namespace
 
 template <class T>
 void APIManager::PostRecord(const std::string& endpoint, const engine::json::Ordered& body, bool showLoader,
-                            const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback) {
-    PostData(std::optional<engine::json::Ordered>(std::in_place, body), endpoint, FailureLog(failurePrefix),
-             ParseInto<T>(endpoint, successPrefix, std::move(callback)), showLoader);
+                            const std::string& successPrefix, const std::string& failurePrefix, Callback<T> callback,
+                            Failed onFailed) {
+    SendPost(std::optional<engine::json::Ordered>(std::in_place, body), endpoint, showLoader,
+             successPrefix.empty() ? kPostAnswerLine : successPrefix,
+             [endpoint, failurePrefix, callback, onFailed](const engine::net::HttpResponse& r) {
+                 if (r.succeeded()) {
+                     Deliver<T>(endpoint, r, failurePrefix, callback, onFailed);
+                     return;
+                 }
+                 const RequestFailure failure = RequestFailure::FromResponse(r, endpoint);
+                 LogFailure(failurePrefix, r, failure);
+                 if (onFailed) onFailed(failure);
+             });
 }
 
+// A GET answered with an error status is read like any other answer: its record's status tells.
 template <class T>
 void APIManager::GetRecord(const std::string& endpoint, const std::string& successPrefix, const std::string& failurePrefix,
-                           Callback<T> callback) {
-    GetData(endpoint, FailureLog(failurePrefix), ParseInto<T>(endpoint, successPrefix, std::move(callback)));
+                           Callback<T> callback, Failed onFailed) {
+    SendGet(endpoint, successPrefix.empty() ? kGetAnswerLine : successPrefix,
+            [endpoint, failurePrefix, callback, onFailed](const engine::net::HttpResponse& r) {
+                if (r.completed) {
+                    Deliver<T>(endpoint, r, failurePrefix, callback, onFailed);
+                    return;
+                }
+                const RequestFailure failure = RequestFailure::FromResponse(r, endpoint);
+                engine::Log::Error(failurePrefix + "Network Error (" + failure.reason + ")");
+                if (onFailed) onFailed(failure);
+            });
 }
 
 void APIManager::SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
-                                  APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback) {
+                                  APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback, Failed onFailed) {
     auto body = APILinks::GetDataObject(Type::SocialLogin, playerName, playerID, playerEmail, platform);
-    PostRecord(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(callback));
+    PostRecord(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(callback), std::move(onFailed));
 }
 
 namespace {
@@ -56,87 +83,100 @@ APIManager::Callback<SocialLoginResponse> AdoptingRefusedTotals(APIManager::Call
 
 void APIManager::UpdateCoins_Call(int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
     PostRecord(APILinks::UPDATE_COINS, APILinks::GetDataObject(Type::UpdateCoins, coins), showLoader,
-               "Update  Coins API call success: ", "Update Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)));
+               "Update  Coins API call success: ", "Update Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)), nullptr);
 }
 
 void APIManager::UpdateScoreAndCoins_Call(int score, int coins, bool showLoader, Callback<SocialLoginResponse> callback) {
     PostRecord(APILinks::UPDATE_SCORE_AND_COINS, APILinks::GetDataObject(Type::UpdateScoreAndCoins, score, coins), showLoader,
-               "", "Update Score and Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)));
+               "", "Update Score and Coins API call failed: ", AdoptingRefusedTotals(std::move(callback)), nullptr);
 }
 
 void APIManager::UpdateTournamentCountCall(int count, bool showLoader, Callback<TournamentCountData> callback) {
     PostRecord(APILinks::UPDATE_TOURNAMENT_COUNT, APILinks::GetDataObject(Type::UpdateTournamentCount, count), showLoader, "",
-               "Update Tournament Count API call failed: ", std::move(callback));
+               "Update Tournament Count API call failed: ", std::move(callback), nullptr);
 }
 
-void APIManager::GetLeaderboard_Call(Callback<LeaderboardResponse> callback) {
-    GetRecord(APILinks::LEADERBOARD, "Leaderboard json: ", "Get Leaderboard API call failed: ", std::move(callback));
+void APIManager::GetLeaderboard_Call(Callback<LeaderboardResponse> callback, Failed onFailed) {
+    GetRecord(APILinks::LEADERBOARD, "Leaderboard json: ", "Get Leaderboard API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::GetShop_Call(Callback<ShopResponse> callback) {
-    GetRecord(APILinks::SHOP, "shop json: ", "Get sHOP API call failed: ", std::move(callback));
+void APIManager::GetShop_Call(Callback<ShopResponse> callback, Failed onFailed) {
+    GetRecord(APILinks::SHOP, "shop json: ", "Get sHOP API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::PURCHASE_CHARACTER, APILinks::GetDataObject(Type::PurchaseCharacter, shortCode), showLoader,
-               "Purchase Character Json: ", "Purchase Character API call failed: ", std::move(callback));
+               "Purchase Character Json: ", "Purchase Character API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::SELECT_CHARACTER, APILinks::GetDataObject(Type::SelectCharacter, shortCode), showLoader,
-               "Select Character Json: ", "Select Character API call failed: ", std::move(callback));
+               "Select Character Json: ", "Select Character API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::UpdateAvatar_Call(int avatar, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::UPDATE_AVATAR, APILinks::GetDataObject(Type::UpdateAvatar, avatar), showLoader,
-               "Update Avatar Json: ", "Update Avatar API call failed: ", std::move(callback));
+               "Update Avatar Json: ", "Update Avatar API call failed: ", std::move(callback), std::move(onFailed));
 }
 
 void APIManager::RequestAvatarChange(int avatarId, Done done) {
-    UpdateAvatar_Call(avatarId, true, [done = std::move(done)](const SocialLoginResponse& response) {
-        if (response.status && response.data && response.data->user) done(response.data->user->avatar);
-        else done(std::nullopt);
-    });
+    UpdateAvatar_Call(
+        avatarId, true,
+        [done](const SocialLoginResponse& response) {
+            if (response.status && response.data && response.data->user) {
+                done(response.data->user->avatar);
+                return;
+            }
+            RequestFailure::Refusal(APILinks::UPDATE_AVATAR, response.message).Alert(kAvatarNotChanged);
+            done(std::nullopt);
+        },
+        [done](const RequestFailure& failure) {
+            failure.Alert(kAvatarNotChanged);
+            done(std::nullopt);
+        });
 }
 
 void APIManager::PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
-                                     bool showLoader, Callback<SocialLoginResponse> callback) {
+                                     bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::PURCHASE_OUTFIT, APILinks::GetDataObject(Type::PurchaseOutfit, character_shortcode, outfit_shortcode),
-               showLoader, "Purchase Outfit Json: ", "Purchase Outfit API call failed: ", std::move(callback));
+               showLoader, "Purchase Outfit Json: ", "Purchase Outfit API call failed: ", std::move(callback), std::move(onFailed));
 }
 
 void APIManager::SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
-                                   bool showLoader, Callback<SocialLoginResponse> callback) {
+                                   bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::SELECT_OUTFIT, APILinks::GetDataObject(Type::SelectOutfit, character_shortcode, outfit_shortcode),
-               showLoader, "Select ChaOutfitracter Json: ", "Select Outfit API call failed: ", std::move(callback));
+               showLoader, "Select ChaOutfitracter Json: ", "Select Outfit API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::PURCHASE_PADDLE, APILinks::GetDataObject(Type::PurchasePaddle, paddle_shortcode), showLoader,
-               "Purchase Paddle Json: ", "Purchase Paddle API call failed: ", std::move(callback));
+               "Purchase Paddle Json: ", "Purchase Paddle API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback) {
+void APIManager::SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
     PostRecord(APILinks::SELECT_PADDLE, APILinks::GetDataObject(Type::SelectPaddle, paddle_shortcode), showLoader,
-               "Select Paddle Json: ", "Select Paddle API call failed: ", std::move(callback));
+               "Select Paddle Json: ", "Select Paddle API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback) {
+void APIManager::DeleteUserData_Call(int playerID, Callback<LeaderboardResponse> callback, Failed onFailed) {
     PostRecord(APILinks::DELETE_ACCOUNT, APILinks::GetDataObject(Type::DeleteAccount, playerID), true, "",
-               "Delete Account API call failed: ", std::move(callback));
+               "Delete Account API call failed: ", std::move(callback), std::move(onFailed));
 }
 
 void APIManager::GetTournamentID_Call(int playerID, const std::string& playerName, const std::string& playerAvatar,
-                                      Callback<TournamentGame::TournamentRoot> callback) {
+                                      Callback<TournamentGame::TournamentRoot> callback, Failed onFailed) {
     PostRecord(APILinks::GET_TOURNAMENT_ID, APILinks::GetDataObject(Type::GetTournamentData, playerID, playerName, playerAvatar),
-               true, "", "Get Tournament API call failed: ", std::move(callback));
+               true, "", "Get Tournament API call failed: ", std::move(callback), std::move(onFailed));
 }
 
-void APIManager::LogOut_Call(std::function<void()> callback) {
-    PostData(
-        std::nullopt, APILinks::LOGOUT, FailureLog("Logout API call failed: "),
-        [callback](const std::string&) {
+void APIManager::LogOut_Call(std::function<void()> callback, Failed onFailed) {
+    SendPost(std::nullopt, APILinks::LOGOUT, true, kPostAnswerLine, [callback, onFailed](const engine::net::HttpResponse& r) {
+        if (r.succeeded()) {
             if (callback) callback();
-        },
-        true);
+            return;
+        }
+        const RequestFailure failure = RequestFailure::FromResponse(r, APILinks::LOGOUT);
+        LogFailure("Logout API call failed: ", r, failure);
+        if (onFailed) onFailed(failure);
+    });
 }

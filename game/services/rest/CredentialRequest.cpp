@@ -1,6 +1,7 @@
 #include "game/services/rest/CredentialRequest.h"
 
 #include "game/services/rest/APIManager.h"
+#include "game/services/rest/RequestFailure.h"
 
 engine::net::HttpRequest CredentialRequest::Make(const APIManager& api, const std::string& method,
                                                  const std::string& endpoint) {
@@ -10,10 +11,10 @@ engine::net::HttpRequest CredentialRequest::Make(const APIManager& api, const st
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     if (!api.AccessToken.empty()) request.headers.push_back({"Authorization", "Bearer " + api.AccessToken});
     request.timeoutMilliseconds = TimeoutMilliseconds;
+    request.maxResponseBytes = api.maxAnswerBytes;
     return request;
 }
 
 std::string CredentialRequest::FailureReason(const engine::net::HttpResponse& r) {
-    if (r.completed) return "HTTP " + std::to_string(r.status);
-    return r.error.empty() ? "no answer" : r.error;
+    return RequestFailure::FromResponse(r, "").reason;
 }

@@ -16,23 +16,29 @@ constexpr int GuestIdEnd = 999999;
 constexpr long Conflict = 409;
 }  // namespace
 
-void GuestSessionRequest::Ensure(std::function<void(bool)> done) {
+namespace {
+RequestFailure NoRestClient() {
+    return {RequestFailure::Kind::Other, APILinks::GUEST_LOGIN, "the REST client is not in the game"};
+}
+}  // namespace
+
+void GuestSessionRequest::Ensure(Done done) {
     APIManager* api = APIManager::Instance;
     if (!api) {
-        done(false);
+        done(NoRestClient());
         return;
     }
     if (!api->AccessToken.empty()) {
-        done(true);
+        done(std::nullopt);
         return;
     }
     Start(MaxGuestIdAttempts, std::move(done));
 }
 
-void GuestSessionRequest::Start(int attemptsLeft, std::function<void(bool)> done) {
+void GuestSessionRequest::Start(int attemptsLeft, Done done) {
     APIManager* api = APIManager::Instance;
     if (!api) {
-        done(false);
+        done(NoRestClient());
         return;
     }
     PlayerProfile* profile = PlayerProfile::Instance();
@@ -53,11 +59,14 @@ void GuestSessionRequest::Start(int attemptsLeft, std::function<void(bool)> done
         }
         const auto session = r.succeeded() ? engine::json::Read<GuestLoginResponse>(r.body) : std::nullopt;
         if (!session || !session->status || !session->data || !session->data->access_token) {
-            engine::Log::Error("no guest session with the backend (" + CredentialRequest::FailureReason(r) + ")");
-            done(false);
+            const RequestFailure failure = !r.succeeded() ? RequestFailure::FromResponse(r, APILinks::GUEST_LOGIN)
+                                           : !session     ? RequestFailure::Unreadable(r, APILinks::GUEST_LOGIN)
+                                                          : RequestFailure::Refusal(APILinks::GUEST_LOGIN, session->message);
+            engine::Log::Error("no guest session with the backend (" + failure.reason + ")");
+            done(failure);
             return;
         }
         if (APIManager::Instance) APIManager::Instance->AccessToken = *session->data->access_token;
-        done(true);
+        done(std::nullopt);
     });
 }

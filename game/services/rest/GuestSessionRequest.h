@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
+
+#include "game/services/rest/RequestFailure.h"
 
 // A guest's backend session: a bearer token that proves the guest's own id from this
 // device, needed for the room ticket and for tournaments. An id another device holds is
@@ -8,9 +11,11 @@ class GuestSessionRequest {
 public:
     static constexpr int MaxGuestIdAttempts = 5;
 
-    // done(true) once the REST client holds a token.
-    static void Ensure(std::function<void(bool started)> done);
+    // Called with nothing once the REST client holds a token, otherwise with why it does not.
+    using Done = std::function<void(const std::optional<RequestFailure>& failed)>;
+
+    static void Ensure(Done done);
 
 private:
-    static void Start(int attemptsLeft, std::function<void(bool)> done);
+    static void Start(int attemptsLeft, Done done);
 };

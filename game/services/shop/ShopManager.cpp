@@ -7,10 +7,15 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/ConstantKeys.h"
+#include "game/screenkit/PlayerAlerts.h"
 #include "game/services/rest/APIManager.h"
 #include "game/services/shop/CharacterSelectionData.h"
 
 namespace {
+const char* const kShopUnavailable = "Shop unavailable";
+const char* const kPurchaseFailed = "Purchase failed";
+const char* const kSelectionFailed = "Selection failed";
+
 std::string Code(const std::optional<std::string>& code) { return code.value_or(""); }
 
 APIManager* Api() {
@@ -64,12 +69,20 @@ void ShopManager::LoadData() {
         return;
     }
     if (APIManager* api = Api()) {
-        api->GetShop_Call([self = engine::WeakRef<ShopManager>(this)](const ShopResponse& response) {
-            ShopManager* shop = self.get();  // the home scene may have been left meanwhile
-            if (!shop || !response.status || !response.data) return;
-            shop->shopData_Ref = *response.data;
-            shop->BindPreviews();
-        });
+        api->GetShop_Call(
+            [self = engine::WeakRef<ShopManager>(this)](const ShopResponse& response) {
+                ShopManager* shop = self.get();  // the home scene may have been left meanwhile
+                if (!shop) return;
+                if (!response.status || !response.data) {
+                    RequestFailure::Refusal(APILinks::SHOP, response.message).Alert(kShopUnavailable);
+                    return;
+                }
+                shop->shopData_Ref = *response.data;
+                shop->BindPreviews();
+            },
+            [self = engine::WeakRef<ShopManager>(this)](const RequestFailure& failure) {
+                if (self.get()) failure.Alert(kShopUnavailable);
+            });
     }
 }
 
@@ -105,10 +118,20 @@ void ShopManager::PurchaseOrSelect(bool owned, Purchase purchase, Selection sele
     else Buy(std::move(purchase), std::move(callback));
 }
 
+ShopManager::Failed ShopManager::Failing(const char* title, Result callback) {
+    return [self = engine::WeakRef<ShopManager>(this), title, callback](const RequestFailure& failure) {
+        if (!self.get()) return;
+        failure.Alert(title);
+        if (callback) callback(false);
+    };
+}
+
 void ShopManager::Buy(Purchase purchase, Result callback) {
     PlayerProfile* profile = PlayerProfile::Instance();
     if (profile->CurrentCoins() < purchase.price) {
         engine::Log::Info("Show insufficient coins");
+        PlayerAlerts::Show("Not enough coins", "This costs " + std::to_string(purchase.price) + " coins and you have " +
+                                                   std::to_string(profile->CurrentCoins()) + ".");
         return;
     }
     if (IsGuest()) {
@@ -126,6 +149,7 @@ void ShopManager::Buy(Purchase purchase, Result callback) {
     purchase.send([self = engine::WeakRef<ShopManager>(this), find, price, log, callback](const SocialLoginResponse& response) {
         if (!self.get()) return;  // the home scene was left meanwhile
         if (!response.status) {
+            RequestFailure::Refusal("purchase", response.message).Alert(kPurchaseFailed);
             if (callback) callback(false);
             return;
         }
@@ -140,7 +164,7 @@ void ShopManager::Buy(Purchase purchase, Result callback) {
                 if (callback) callback(coins.status);
             });
         }
-    });
+    }, Failing(kPurchaseFailed, callback));
 }
 
 void ShopManager::Select(Selection selection, Result callback) {
@@ -155,8 +179,9 @@ void ShopManager::Select(Selection selection, Result callback) {
     selection.send([self = engine::WeakRef<ShopManager>(this), apply, callback](const SocialLoginResponse& response) {
         if (!self.get()) return;
         if (response.status) apply();
+        else RequestFailure::Refusal("selection", response.message).Alert(kSelectionFailed);
         if (callback) callback(response.status);
-    });
+    }, Failing(kSelectionFailed, callback));
 }
 
 // Characters ---------------------------------------------------------------------------------
@@ -170,7 +195,7 @@ ShopManager::Purchase ShopManager::CharacterPurchase(const CharacterData& charac
             if (Code(c.shortcode) == code) return &c.isPurchased;
         return nullptr;
     };
-    p.send = [code](Answer answer) { Api()->PurchaseCharacter_Call(code, true, std::move(answer)); };
+    p.send = [code](Answer answer, Failed failed) { Api()->PurchaseCharacter_Call(code, true, std::move(answer), std::move(failed)); };
     return p;
 }
 
@@ -181,7 +206,7 @@ ShopManager::Selection ShopManager::CharacterSelection(const CharacterData& char
         for (CharacterData& c : shopData_Ref.characters) c.isSelected = Code(c.shortcode) == code;
         PlayerProfile::Instance()->SetSelectedCharacter(code);
     };
-    s.send = [code](Answer answer) { Api()->SelectCharacter_Call(code, true, std::move(answer)); };
+    s.send = [code](Answer answer, Failed failed) { Api()->SelectCharacter_Call(code, true, std::move(answer), std::move(failed)); };
     return s;
 }
 
@@ -220,7 +245,7 @@ void ShopManager::PurchaseOrSelectOutfit(const std::string& outfit_shortcode, Re
             }
             return nullptr;
         };
-        p.send = [owner, code](Answer answer) { Api()->PurchaseOutfit_Call(owner, code, true, std::move(answer)); };
+        p.send = [owner, code](Answer answer, Failed failed) { Api()->PurchaseOutfit_Call(owner, code, true, std::move(answer), std::move(failed)); };
         p.purchasedLog = code + " purchased";
         p.logForGuest = p.logWhenSignedIn = true;
         Selection s;
@@ -231,7 +256,7 @@ void ShopManager::PurchaseOrSelectOutfit(const std::string& outfit_shortcode, Re
             }
             PlayerProfile::Instance()->SetSelectedOutfit(code);
         };
-        s.send = [owner, code](Answer answer) { Api()->SelectOutfit_Call(owner, code, true, std::move(answer)); };
+        s.send = [owner, code](Answer answer, Failed failed) { Api()->SelectOutfit_Call(owner, code, true, std::move(answer), std::move(failed)); };
         PurchaseOrSelect(outfit.isPurchased, std::move(p), std::move(s), std::move(callback));
         return;
     }
@@ -250,7 +275,7 @@ void ShopManager::PurchaseOrSelectPaddle(const std::string& paddle_shortcode, Re
                 if (Code(q.shortcode) == code) return &q.isPurchased;
             return nullptr;
         };
-        p.send = [code](Answer answer) { Api()->PurchasePaddle_Call(code, true, std::move(answer)); };
+        p.send = [code](Answer answer, Failed failed) { Api()->PurchasePaddle_Call(code, true, std::move(answer), std::move(failed)); };
         p.purchasedLog = code + " purchased";
         p.logWhenSignedIn = true;
         Selection s;
@@ -258,7 +283,7 @@ void ShopManager::PurchaseOrSelectPaddle(const std::string& paddle_shortcode, Re
             for (PaddleData& q : shopData_Ref.paddles) q.isSelected = Code(q.shortcode) == code;
             PlayerProfile::Instance()->SetSelectedPaddle(code);
         };
-        s.send = [code](Answer answer) { Api()->SelectPaddle_Call(code, true, std::move(answer)); };
+        s.send = [code](Answer answer, Failed failed) { Api()->SelectPaddle_Call(code, true, std::move(answer), std::move(failed)); };
         PurchaseOrSelect(paddle.isPurchased, std::move(p), std::move(s), std::move(callback));
         return;
     }

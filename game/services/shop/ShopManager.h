@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "game/base/profile/IStartingCosmetics.h"
 #include "game/services/rest/LoginRecords.h"
+#include "game/services/rest/RequestFailure.h"
 #include "game/services/rest/ShopRecords.h"
 
 class CharacterSelectionData;
@@ -36,13 +37,14 @@ public:
 
 private:
     using Answer = std::function<void(const SocialLoginResponse&)>;
+    using Failed = std::function<void(const RequestFailure&)>;
     // How one item is bought: its price, finding its record again when an answer arrives
     // (the catalogue may have been replaced meanwhile), the backend request, and the
     // "<code> purchased" log line for a guest and for a signed-in player.
     struct Purchase {
         int price = 0;
         std::function<bool*()> purchasedFlag;
-        std::function<void(Answer)> send;
+        std::function<void(Answer, Failed)> send;
         std::string purchasedLog;
         bool logForGuest = false;
         bool logWhenSignedIn = false;
@@ -50,11 +52,13 @@ private:
     // How one item is selected: the flag and profile changes, and the backend request.
     struct Selection {
         std::function<void()> apply;
-        std::function<void(Answer)> send;
+        std::function<void(Answer, Failed)> send;
     };
 
     void BindPreviews();
     bool IsGuest() const;
+    // Tells the player and the screen that the request brought nothing.
+    Failed Failing(const char* title, Result callback);
     void Buy(Purchase purchase, Result callback);
     void Select(Selection selection, Result callback);
     void PurchaseOrSelect(bool owned, Purchase purchase, Selection selection, Result callback);

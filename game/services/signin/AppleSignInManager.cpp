@@ -6,9 +6,14 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/ConstantKeys.h"
+#include "game/screenkit/PlayerAlerts.h"
 #include "game/services/rest/APIManager.h"
 #include "game/services/shop/ShopManager.h"
 #include "game/services/signin/FacebookManager.h"
+
+namespace {
+const char* const kSignInFailed = "Sign in with Apple failed";
+}
 
 void AppleSignInManager::Awake() { engine::KeepFirstInstance(this, Instance); }
 void AppleSignInManager::OnDestroy() { engine::ReleaseInstance(this, Instance); }
@@ -47,6 +52,7 @@ void AppleSignInManager::OnFailure(const std::string& message) {
     engine::Log::Info("Sign-in with Apple error. Message: " + message);
     error_ = kFailed;
     SetPanel(false);
+    PlayerAlerts::Show(kSignInFailed, "Apple could not sign you in. Check your connection and try again.");
 }
 
 void AppleSignInManager::OnCredential(const AppleSignInClient::Credential& credential) {
@@ -54,6 +60,7 @@ void AppleSignInManager::OnCredential(const AppleSignInClient::Credential& crede
         engine::Log::Info("Sign-in with Apple error. Message: appleIDCredential is null");
         error_ = kFailed;
         SetPanel(false);
+        PlayerAlerts::Show(kSignInFailed, "Apple sent no Apple ID. Please try again.");
         return;
     }
     token_.assign(credential.identityToken.begin(), credential.identityToken.end());
@@ -71,7 +78,8 @@ void AppleSignInManager::OnCredential(const AppleSignInClient::Credential& crede
         api->providerTokenHeader = "X-Apple-Identity-Token";
         api->providerToken = token_;
         api->SocialLogin_Call(name, userID, email, APILinks::SocialLoginPlatform::ios,
-                              [this](const SocialLoginResponse& r) { OnLoginAnswer(r); });
+                              [this](const SocialLoginResponse& r) { OnLoginAnswer(r); },
+                              RequestFailure::AlertTitled(kSignInFailed));
     } else {
         engine::Log::Error("Apple sign-in cannot reach the backend: the REST client is not in the scene");
     }
@@ -79,7 +87,10 @@ void AppleSignInManager::OnCredential(const AppleSignInClient::Credential& crede
 }
 
 void AppleSignInManager::OnLoginAnswer(const SocialLoginResponse& response) {
-    if (!response.status || !response.data || !response.data->user) return;
+    if (!response.status || !response.data || !response.data->user) {
+        RequestFailure::Refusal(APILinks::SOCIAL_LOGIN, response.message).Alert(kSignInFailed);
+        return;
+    }
     if (APIManager::Instance) APIManager::Instance->AccessToken = response.data->access_token.value_or("");
     PlayerProfile* profile = PlayerProfile::Instance();
     profile->SetLoginType(LoginType::SocialLogin);

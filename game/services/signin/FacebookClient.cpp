@@ -29,6 +29,7 @@ FacebookClient& FacebookClient::Shared() {
 
 void FacebookClient::Reset() {
     initialized_ = false;
+    initializing_ = false;
     accessToken_.clear();
 }
 
@@ -40,7 +41,9 @@ void FacebookClient::Init(std::function<void()> onInitComplete, std::function<vo
     (void)onHideUnity;  // the stand-in has no interface of its own that could cover the game
     HttpRequest request{"POST", Url("/init"), {{"Content-Type", "application/json"}},
                         Json{{"app_id", engine::Configuration::Get("facebook.app_id", "pickleball-local")}}.dump(), 10000};
+    initializing_ = true;
     HttpClient::Shared().Send(request, [this, onInitComplete](const HttpResponse& r) {
+        initializing_ = false;
         initialized_ = r.succeeded();
         if (onInitComplete) onInitComplete();
     });

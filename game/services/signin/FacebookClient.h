@@ -30,6 +30,7 @@ public:
     static FacebookClient& Shared();
 
     bool IsInitialized() const { return initialized_; }
+    bool IsInitializing() const { return initializing_; }
     bool IsLoggedIn() const { return !accessToken_.empty(); }
     const std::string& accessToken() const { return accessToken_; }
 
@@ -50,5 +51,6 @@ private:
     std::string Url(const std::string& path) const;
 
     bool initialized_ = false;
+    bool initializing_ = false;
     std::string accessToken_;
 };

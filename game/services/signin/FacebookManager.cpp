@@ -6,12 +6,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/WeakRef.h"
 #include "game/base/profile/PlayerProfile.h"
+#include "game/screenkit/PlayerAlerts.h"
 #include "game/services/rest/APIManager.h"
 #include "game/services/shop/ShopManager.h"
 #include "game/services/signin/AppleSignInManager.h"
 
 namespace {
 FacebookClient& Facebook() { return FacebookClient::Shared(); }
+
+const char* const kSignInFailed = "Facebook sign-in failed";
 
 std::string TextOf(const engine::json::Ordered& result, const char* key) {
     auto it = result.find(key);
@@ -46,6 +49,8 @@ void FacebookManager::InitFB() {
         });
 }
 
+void FacebookManager::AlertFailure(const std::string& message) { PlayerAlerts::Show(kSignInFailed, message); }
+
 void FacebookManager::FBLogin() { StartLogin(false); }
 
 void FacebookManager::SocialLogin_LinkAccount() { StartLogin(true); }
@@ -53,6 +58,11 @@ void FacebookManager::SocialLogin_LinkAccount() { StartLogin(true); }
 void FacebookManager::StartLogin(bool linking) {
     if (!Facebook().IsInitialized()) {
         engine::Log::Info("First you need to initilize the facebook.");
+        // Facebook could not be reached when the scene started: try again, so the next tap may work.
+        if (!Facebook().IsInitializing()) {
+            Facebook().Init([] { if (Facebook().IsInitialized()) Facebook().ActivateApp(); }, nullptr);
+        }
+        AlertFailure("Facebook is not ready yet. Check your connection and try again.");
         return;
     }
     ToggleLoadingPanel(true);
@@ -65,6 +75,7 @@ void FacebookManager::OnLoginResult(const FacebookClient::LoginResult& result, b
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
+        AlertFailure("Facebook could not sign you in. Check your connection and try again.");
         return;
     }
     if (!Facebook().IsLoggedIn()) {
@@ -83,6 +94,7 @@ void FacebookManager::OnGraphResult(const FacebookClient::GraphResult& result, b
     if (!result.error.empty()) {
         engine::Log::Info(result.error);
         ToggleLoadingPanel(false);
+        AlertFailure("Your Facebook profile could not be read. Please try again.");
         return;
     }
     PlayerName = TextOf(result.result, "name");
@@ -100,12 +112,16 @@ void FacebookManager::OnGraphResult(const FacebookClient::GraphResult& result, b
     api->SocialLogin_Call(PlayerName, PlayerID, PlayerEmail, APILinks::SocialLoginPlatform::facebook,
                           [self = engine::WeakRef<FacebookManager>(this), linking](const SocialLoginResponse& r) {
                               OnLoginAnswer(r, linking, self.get());
-                          });
+                          },
+                          RequestFailure::AlertTitled(kSignInFailed));
 }
 
 // The sign-in counts even when the home scene that started it is gone; only its screen change needs it.
 void FacebookManager::OnLoginAnswer(const SocialLoginResponse& response, bool linking, FacebookManager* manager) {
-    if (!response.status || !response.data || !response.data->user) return;
+    if (!response.status || !response.data || !response.data->user) {
+        RequestFailure::Refusal(APILinks::SOCIAL_LOGIN, response.message).Alert(kSignInFailed);
+        return;
+    }
     if (APIManager::Instance) APIManager::Instance->AccessToken = response.data->access_token.value_or("");
     PlayerProfile* profile = PlayerProfile::Instance();
     profile->SetPlayerData(*response.data->user);

@@ -39,4 +39,6 @@ private:
     static void OnLoginAnswer(const SocialLoginResponse& response, bool linking, FacebookManager* manager);
     engine::Task LogoutTask();
     static void ToggleLoadingPanel(bool value);
+    // Tells the player why the sign-in stopped; the log has the details.
+    static void AlertFailure(const std::string& message);
 };

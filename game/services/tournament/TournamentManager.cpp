@@ -18,6 +18,8 @@ using TournamentGame::TournamentData;
 using TournamentGame::TournamentPlayer;
 
 namespace {
+const char* const kNoTournamentTitle = "No tournament";
+
 const std::vector<TournamentPlayer>* StageList(const TournamentData& data, const std::string& match_type) {
     if (match_type == "QF") return &data.qf_players;
     if (match_type == "SF") return &data.sf_players;
@@ -54,10 +56,11 @@ void TournamentManager::StartTournament() {
         return;
     }
     // The tournament server knows a guest by its guest session.
-    GuestSessionRequest::Ensure([ref = engine::ObjectRef(&gameObject()), this](bool started) {
+    GuestSessionRequest::Ensure([ref = engine::ObjectRef(&gameObject()), this](const std::optional<RequestFailure>& failed) {
         if (!ref) return;
-        if (!started) {
+        if (failed) {
             engine::Log::Error("Tounament Get API Status is false");
+            failed->Alert(kNoTournamentTitle);
             return;
         }
         RequestTournament();
@@ -73,12 +76,14 @@ void TournamentManager::RequestTournament() {
             if (!ref) return;
             if (!root.status || !root.data) {
                 engine::Log::Error("Tounament Get API Status is false");
+                RequestFailure::Refusal(APILinks::GET_TOURNAMENT_ID, root.message).Alert(kNoTournamentTitle);
                 return;
             }
             // In place before the connection completes: "joining" sends it.
             CurrentTournamentData_Ref = *root.data;
             if (TournamentSocketManager_Instance) TournamentSocketManager_Instance->ConnectSocket();
-        });
+        },
+        RequestFailure::AlertTitled(kNoTournamentTitle));
 }
 
 std::optional<std::string> TournamentManager::MatchRoomName(const std::string& match_type) const {

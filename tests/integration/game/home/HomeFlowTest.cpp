@@ -245,6 +245,10 @@ TEST_F(HomeFlowTest, SettingsSlidersStartAtHalfAndMoveOnlyTheirOwnChannel) {
     EXPECT_NEAR(sound.back(), 0.8f, 0.03f);
     EXPECT_TRUE(music.empty());
     EXPECT_TRUE(UiProbe::Press(*running, "ConnectFacebookButton"));
+    // No Facebook to reach here: the player is told so, and closes the alert.
+    ASSERT_TRUE(WaitShown("AlertPopUp"));
+    Frames(90);
+    ASSERT_TRUE(UiProbe::Press(*running, "ConfirmButton"));
 
     // A player signed in with a provider cannot link Facebook again.
     ASSERT_TRUE(Press("BackButton"));

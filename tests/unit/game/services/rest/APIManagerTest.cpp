@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "FrameDriver.h"
+#include "ScriptedHttpServer.h"
 #include "TinyHttpServer.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
@@ -136,5 +137,66 @@ TEST_F(APIManagerTest, RefusedTotalsAreReplacedByTheBackendsRecordAndOthersAreKe
         EXPECT_EQ(profile->CurrentScore(), c.experience);
         engine::Destroy(&api->gameObject());
         engine.Frame(0.016);
+    }
+}
+
+namespace {
+size_t LinesWith(const std::vector<std::string>& lines, const std::string& fragment) {
+    size_t count = 0;
+    for (const std::string& line : lines) count += line.find(fragment) != std::string::npos;
+    return count;
+}
+}  // namespace
+
+// A long answer costs the log one short line: its start and its size, under the endpoint's line.
+TEST_F(APIManagerTest, BodiesReachTheLogOnceEachCutToTheirStart) {
+    const std::string name(5000, 'n');
+    const std::string answer = R"({"status":true,"message":")" + name + R"("})";
+    TinyHttpServer server(200, answer);
+    Start(server);
+    engine::LogCapture log;
+    bool called = false;
+    api->PurchaseCharacter_Call(name, true, [&](const SocialLoginResponse& r) { called = r.status; });
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(called);
+    const auto lines = log.Lines();
+    EXPECT_EQ(LinesWith(lines, "nnnnnnnnnn"), 2u);  // once in the request's line, once in the answer's
+    EXPECT_EQ(LinesWith(lines, std::string(201, 'n')), 0u);
+    EXPECT_EQ(LinesWith(lines, "... (" + std::to_string(answer.size()) + " bytes)"), 1u);
+    EXPECT_EQ(LinesWith(lines, "Purchase Character Json: "), 1u);
+}
+
+// The configured limits end a request that would otherwise hang or flood the game, with a reason.
+TEST_F(APIManagerTest, TheConfiguredTimeOutAndSizeLimitFailARequestWithItsReason) {
+    struct Case {
+        const char* setting;
+        const char* value;
+        testing_support::ScriptedHttpServer::Answer answer;
+        RequestFailure::Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"rest.timeout_seconds", "0.2", testing_support::ScriptedHttpServer::Stall(), RequestFailure::Kind::TimedOut,
+         "no answer within 200 ms"},
+        {"rest.max_answer_bytes", "1000", testing_support::ScriptedHttpServer::Body(5000, false), RequestFailure::Kind::TooLarge,
+         "the answer is larger than 1000 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        testing_support::ScriptedHttpServer server(c.answer);
+        engine::Configuration::Set(c.setting, c.value);
+        engine::Configuration::Set("backend.dev_url", server.url("/velbrook/api/"));
+        api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
+        std::optional<RequestFailure> failure;
+        bool answered = false;
+        api->GetShop_Call([&](const ShopResponse&) { answered = true; }, [&](const RequestFailure& f) { failure = f; });
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(answered);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, c.kind);
+        EXPECT_NE(failure->reason.find(c.reason), std::string::npos) << failure->reason;
+        engine::Destroy(&api->gameObject());
+        engine.Frame(0.016);
+        engine::Configuration::Clear();
     }
 }
