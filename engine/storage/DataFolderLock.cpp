@@ -41,7 +41,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : file_(fold
     fd_ = fd;
     // The id is only for the next process's message; the lock does not depend on it.
     std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
-    if (ftruncate(fd_, 0) == 0) holderWritten_ = pwrite(fd_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    bool written = ftruncate(fd_, 0) == 0 && pwrite(fd_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    if (!written) failure_ = std::string("the process id could not be written: ") + std::strerror(errno);
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -23,7 +23,7 @@ public:
     bool heldElsewhere() const { return heldElsewhere_; }
     // The process that holds it, when heldElsewhere and its id could be read.
     std::optional<long> holder() const { return holder_; }
-    // Why the lock is not held, in the system's words.
+    // Why the lock is not held (or, when it is, why the process id is missing from its file), in the system's words.
     const std::string& failure() const { return failure_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -31,7 +31,6 @@ private:
     std::filesystem::path file_;
     int fd_ = -1;
     bool heldElsewhere_ = false;
-    bool holderWritten_ = false;
     std::optional<long> holder_;
     std::string failure_;
 };

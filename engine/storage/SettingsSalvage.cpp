@@ -23,6 +23,20 @@ std::optional<std::string> TextColumn(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
+std::optional<SettingsRow> LookUp(sqlite3_stmt* lookup, sqlite3_int64 id) {
+    sqlite3_reset(lookup);
+    sqlite3_bind_int64(lookup, 1, id);
+    if (sqlite3_step(lookup) != SQLITE_ROW) return std::nullopt;
+    auto key = TextColumn(lookup, 0);
+    if (!key) return std::nullopt;
+    SettingsRow row;
+    row.key = *key;
+    row.kind = sqlite3_column_int(lookup, 1);
+    row.text = TextColumn(lookup, 2);
+    if (sqlite3_column_type(lookup, 3) != SQLITE_NULL) row.number = sqlite3_column_double(lookup, 3);
+    return row;
+}
+
 }  // namespace
 
 std::vector<SettingsRow> SettingsSalvage::Read(const std::filesystem::path& file) {
@@ -39,20 +53,12 @@ std::vector<SettingsRow> SettingsSalvage::Read(const std::filesystem::path& file
     CollectIds(db, "SELECT rowid FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key", ids);
     CollectIds(db, "SELECT rowid FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key DESC", ids);
 
-    SqliteStatement lookup(db, "SELECT key, kind, text, number FROM settings WHERE rowid = ?1");
-    if (lookup) {
+    {
+        // Finalized before the connection closes.
+        SqliteStatement lookup(db, "SELECT key, kind, text, number FROM settings WHERE rowid = ?1");
         for (sqlite3_int64 id : ids) {
-            sqlite3_reset(lookup.get());
-            sqlite3_bind_int64(lookup.get(), 1, id);
-            if (sqlite3_step(lookup.get()) != SQLITE_ROW) continue;
-            auto key = TextColumn(lookup.get(), 0);
-            if (!key) continue;
-            SettingsRow row;
-            row.key = *key;
-            row.kind = sqlite3_column_int(lookup.get(), 1);
-            row.text = TextColumn(lookup.get(), 2);
-            if (sqlite3_column_type(lookup.get(), 3) != SQLITE_NULL) row.number = sqlite3_column_double(lookup.get(), 3);
-            rows.push_back(std::move(row));
+            if (!lookup) break;
+            if (auto row = LookUp(lookup.get(), id)) rows.push_back(std::move(*row));
         }
     }
     sqlite3_close(db);

@@ -38,11 +38,6 @@ std::string Join(const std::vector<std::string>& names, size_t most = 8) {
     return joined;
 }
 
-bool IsLockConflict(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 int Upsert(sqlite3* db, const SettingsRow& row, bool replace) {
     SqliteStatement stmt(db, replace ? "INSERT INTO settings(key, kind, text, number) VALUES(?1, ?2, ?3, ?4) "
                                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, text = excluded.text, "
@@ -130,7 +125,7 @@ SettingsStore::Health SettingsStore::OpenFile(std::string& reason) {
         int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
         if (rc != SQLITE_ROW) {
             reason = sqlite3_errmsg(db_);
-            return Classify(rc, Health::Damaged);
+            return HeldOr(rc, Health::Damaged);
         }
         std::string result = TextAt(check.get(), 0);
         if (result != "ok") {
@@ -144,8 +139,9 @@ SettingsStore::Health SettingsStore::OpenFile(std::string& reason) {
     return Health::Usable;
 }
 
-SettingsStore::Health SettingsStore::Classify(int code, Health otherwise) const {
-    return IsLockConflict(code) ? Health::Held : otherwise;
+SettingsStore::Health SettingsStore::HeldOr(int code, Health otherwise) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Health::Held : otherwise;
 }
 
 SettingsStore::Health SettingsStore::CheckTables(std::string& reason) {
@@ -156,7 +152,7 @@ SettingsStore::Health SettingsStore::CheckTables(std::string& reason) {
         for (; rc == SQLITE_ROW; rc = sqlite3_step(list.get())) tables.push_back(TextAt(list.get(), 0));
         if (rc != SQLITE_DONE) {
             reason = sqlite3_errmsg(db_);
-            return Classify(rc, Health::Damaged);
+            return HeldOr(rc, Health::Damaged);
         }
     }
     if (tables.empty()) return Health::Usable;
@@ -171,7 +167,7 @@ SettingsStore::Health SettingsStore::CheckTables(std::string& reason) {
         for (; rc == SQLITE_ROW; rc = sqlite3_step(info.get())) columns.push_back(TextAt(info.get(), 1));
         if (rc != SQLITE_DONE) {
             reason = sqlite3_errmsg(db_);
-            return Classify(rc, Health::Damaged);
+            return HeldOr(rc, Health::Damaged);
         }
     }
     if (columns != std::vector<std::string>{"key", "kind", "text", "number"}) {
@@ -200,7 +196,7 @@ SettingsStore::Health SettingsStore::CheckWritable(std::string& reason) {
     reason = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return Classify(rc, Health::NotWritable);
+    return HeldOr(rc, Health::NotWritable);
 }
 
 void SettingsStore::UseMemory(const std::vector<SettingsRow>& rows) {

@@ -65,7 +65,8 @@ private:
     using Change = std::function<int(sqlite3*)>;
 
     Health OpenFile(std::string& reason);
-    Health Classify(int code, Health otherwise) const;
+    // A lock another connection holds explains a failure before anything else does.
+    static Health HeldOr(int code, Health otherwise);
     Health CheckTables(std::string& reason);
     Health CheckWritable(std::string& reason);
     void UseMemory(const std::vector<SettingsRow>& rows);
