@@ -16,6 +16,8 @@
 #include "game/home/controller/HomeSceneManager.h"
 #include "game/match/director/MatchResult.h"
 #include "game/scenes/play/PlayScene.h"
+#include "game/screenkit/AlertPopUp.h"
+#include "game/screenkit/StoreNoticeAlert.h"
 #include "game/screenkit/UiProbe.h"
 #include "game/services/shop/ShopManager.h"
 #include "game/services/tournament/TournamentManager.h"
@@ -230,6 +232,29 @@ engine::Task TrainingSession::CloseAdverts() {
         if (engine::GameObject* close = UiProbe::Find("AdvertCloseButton")) co_await Tap(close->transform());
         else co_await engine::NextFrame{};
     }
+}
+
+namespace {
+// The notice about the saved progress, when it is on screen.
+AlertPopUp* ShownStoreNotice() {
+    StoreNoticeAlert* alert = StoreNoticeAlert::Instance;
+    return alert && alert->popup && alert->popup->gameObject().activeInHierarchy() ? alert->popup : nullptr;
+}
+}  // namespace
+
+// A notice about the saved progress covers the menus and the match alike; the autopilot reads it
+// and closes it, as a player would, wherever it shows.
+void TrainingSession::Update() {
+    if (autoplay && !closingNotice_ && ShownStoreNotice()) StartTask(CloseStoreNotice());
+}
+
+engine::Task TrainingSession::CloseStoreNotice() {
+    closingNotice_ = true;
+    while (AlertPopUp* popup = ShownStoreNotice()) {
+        engine::Log::Info("autopilot closes the notice \"" + popup->Title() + "\"");
+        co_await Tap(popup->ConfirmButton->transform());
+    }
+    closingNotice_ = false;
 }
 
 // Taps the middle of a widget with the autopilot's finger, over two frames.

@@ -39,6 +39,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -51,12 +52,14 @@ private:
     engine::Task PlayTournamentMatches();
     static bool TournamentWonWithoutPlaying();
     engine::Task CloseAdverts();
+    engine::Task CloseStoreNotice();
     engine::Task StartQuickMatch();
     engine::Task LeaveMatch(double afterSeconds);
     const char* ModeButton() const;
     engine::Task Tap(engine::Transform& widget);
 
     int loadedHandler_ = 0;
+    bool closingNotice_ = false;
     bool finished_ = false;
     bool failed_ = false;
     bool quickMatchPending_ = false;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "CommandLine.h"
+#include "DataFolderInUse.h"
 #include "StartupSignIn.h"
 #include "TrainingSession.h"
 #include "engine/audio/AudioDevice.h"
@@ -19,6 +20,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/match/behaviours/PlayerStateBehaviours.h"
 #include "game/match/eventlog/EventLogFile.h"
@@ -58,8 +60,16 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::Paths::SetDataDirectory(options.dataDir);
     if (!options.configFile.empty() && !engine::Configuration::LoadFile(options.configFile)) return 2;
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
-    engine::SettingsStore::Install(
-        std::make_unique<engine::SettingsStore>(engine::Paths::DataDirectory() / "settings.db"));
+    // One copy of the game per data folder, held until the process ends: two would write their
+    // progress over each other.
+    engine::DataFolderLock folderLock(engine::Paths::DataDirectory());
+    if (folderLock.heldElsewhere()) {
+        std::fprintf(stderr, "pickleball: %s\n", DataFolderInUse::Explanation(folderLock).c_str());
+        if (options.headless) return DataFolderInUse::kExitCode;
+    } else if (!folderLock.held()) {
+        engine::Log::Warning("the data folder " + engine::Paths::DataDirectory().string() + " cannot be locked (" +
+                             folderLock.failure() + "); another copy of the game could use it at the same time");
+    }
 
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
@@ -89,8 +99,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         renderer = std::move(gl);
+        if (folderLock.heldElsewhere()) return DataFolderInUse::ShowAndWait(*window, *renderer, options);
         if (!engine::AudioDevice::OpenSdl(error)) engine::Log::Warning(error + "; playing without sound");
     }
+    engine::SettingsStore::Install(
+        std::make_unique<engine::SettingsStore>(engine::Paths::DataDirectory() / "settings.db"));
 
     ApplyServiceOptions(options);
     engine::Engine engine;

@@ -19,8 +19,13 @@ void PlayerProfile::LoadData() {
             return;
         }
         // The old record is kept aside rather than overwritten by the new guest below.
-        store.SetString(std::string(ConstantKeys::PLAYER_DATA) + ".unreadable", store.GetString(ConstantKeys::PLAYER_DATA));
-        engine::Log::Error("the stored player record cannot be read; it was kept as player_data.unreadable and a new guest starts");
+        const std::string asideKey = std::string(ConstantKeys::PLAYER_DATA) + ".unreadable";
+        if (store.SetString(asideKey, store.GetString(ConstantKeys::PLAYER_DATA))) {
+            engine::Log::Error("the stored player record cannot be read; it was kept as " + asideKey + " and a new guest starts");
+        } else {
+            engine::Log::Error("the stored player record cannot be read and could not be kept as " + asideKey +
+                               " (the settings store is not saving); a new guest starts");
+        }
     }
     User user;
     user.coins = 1000;

@@ -30,6 +30,7 @@
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/screenkit/PixelPainter.h"
 #include "game/screenkit/ScreenNavigationManager.h"
+#include "game/screenkit/StoreNoticeAlert.h"
 #include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/online/PhotonManager.h"
@@ -156,6 +157,7 @@ void HomeScene::Build() {
     managers->AddComponent<TournamentUIManager>();
     layout.home->FacebookManager_Instance = facebook;
     if (!AppleSignInManager::Instance) engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
+    StoreNoticeAlert::CreateDefault();
 
     // The online session's components: the service's connection and the quick-match rooms.
     auto* online = engine::GameObject::Create("PhotonManager");

@@ -23,6 +23,7 @@
 #include "game/scenes/play/MatchUiBuilder.h"
 #include "game/scenes/play/OnlineTemplates.h"
 #include "game/scenes/play/PlayTemplates.h"
+#include "game/screenkit/StoreNoticeAlert.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/match/online/RPCManager.h"
 #include "game/services/online/OnlineSession.h"
@@ -51,6 +52,7 @@ void PlayScene::Build() {
     engine.BeginConstruction();
 
     SoundManager::CreateDefault();
+    StoreNoticeAlert::CreateDefault();
 
     MatchEventLog* log = nullptr;
     if (EventLogFile::IsOpen()) log = engine::GameObject::Create("MatchEventLog")->AddComponent<MatchEventLog>();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
+
+#include "OtherSqliteConnection.h"
+#include "engine/core/Log.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -127,6 +132,30 @@ TEST_F(PlayerProfileTest, AProfilePlacedInTheSceneBecomesTheInstance) {
     engine::Engine::Current().DestroyImmediate(&profile->gameObject());
     auto* placed = engine::GameObject::Create("placed")->AddComponent<PlayerProfile>();
     EXPECT_EQ(PlayerProfile::Instance(), placed);
+}
+
+// The record set aside is only claimed kept when the store wrote it: here another process holds
+// the file, so the store keeps to memory and the claim would be false.
+TEST_F(PlayerProfileTest, AnUnreadableRecordIsOnlyReportedKeptAsideWhenTheStoreSavedIt) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("profile-unreadable-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    {
+        engine::SettingsStore(dir / "settings.db").SetString("player_data", "{not json");
+        testing_support::OtherSqliteConnection other(dir / "settings.db");
+        ASSERT_TRUE(other.Hold("BEGIN IMMEDIATE"));
+        engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(dir / "settings.db"));
+        ASSERT_FALSE(store().saving());
+
+        engine::LogCapture log;
+        profile->SetLoginType(LoginType::GuestLogin);
+        profile->LoadData();
+        EXPECT_GE(profile->playerData.id, 111111);
+        EXPECT_FALSE(log.Contains("it was kept as player_data.unreadable"));
+        EXPECT_TRUE(log.Contains("could not be kept as player_data.unreadable"));
+        engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
