@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include "LoopbackListener.h"
 
 namespace testing_support {
 
@@ -20,17 +23,9 @@ public:
     using Answer = std::function<void(int client, ScriptedHttpServer& server)>;
 
     explicit ScriptedHttpServer(Answer answer) : answer_(std::move(answer)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 32);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        std::uint16_t port = 0;
+        listener_ = OpenLoopbackListener(32, port);
+        port_ = port;
         thread_ = std::thread([this] { Serve(); });
     }
     ~ScriptedHttpServer() {

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "LoopbackListener.h"
 #include <vector>
 
 namespace testing_support {
@@ -18,17 +21,9 @@ class TinyHttpServer {
 public:
     TinyHttpServer(int status, std::string body, std::string contentType = "application/json")
         : status_(status), body_(std::move(body)), contentType_(std::move(contentType)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 8);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        std::uint16_t port = 0;
+        listener_ = OpenLoopbackListener(8, port);
+        port_ = port;
         thread_ = std::thread([this] { Serve(); });
     }
     ~TinyHttpServer() {
