@@ -130,6 +130,11 @@ void TournamentSocketManager::OnDisable() {
     else engine::Log::Info("socket is disconnected");
 }
 
+// The connection's thread may still post its last callbacks: it is stopped here, while
+// the queue it posts to is still there.
 void TournamentSocketManager::OnDestroy() {
     if (socket && socket->IsConnected()) socket->Disconnect();
+    socket.reset();
 }
+
+TournamentSocketManager::~TournamentSocketManager() { socket.reset(); }

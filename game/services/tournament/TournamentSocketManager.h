@@ -26,6 +26,8 @@ public:
     static constexpr const char* TOURNAMENT_FINAL_PLAYERS = "ff_update";
     static constexpr const char* TOURNAMENT_ENDS = "tournament_end";
 
+    ~TournamentSocketManager() override;
+
     TournamentManager* tournamentManager = nullptr;
     std::unique_ptr<engine::net::SocketIoClient> socket;
 
