@@ -125,5 +125,5 @@ void HomeSceneUIManager::ShowDeleteAccountConfirmationPopup(std::function<void()
 void HomeSceneUIManager::ShowRewardedAdsPopup(std::function<void()> action) {
     if (!AlertPopUp) return;
     AlertPopUp->OnConfirm = std::move(action);
-    AlertPopUp->SetMessage("You have received 100 free cash").SetTitle("Congratulations").ShowPopup();
+    AlertPopUp->SetMessage("You have received 100 free coins").SetTitle("Congratulations").ShowPopup();
 }
