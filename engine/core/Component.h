@@ -22,7 +22,7 @@ struct Collision {
 
 // Behaviour attached to a GameObject. The engine calls the moments:
 // Awake (created), OnEnable, Start (before the first Update), Update, FixedUpdate,
-// LateUpdate, OnDisable, OnDestroy and the physics callbacks.
+// LateUpdate, OnDisable, OnDestroy, the physics callbacks and OnApplicationPause.
 class Component {
 public:
     Component() = default;
@@ -75,6 +75,9 @@ public:
     virtual void OnTriggerEnter(GameObject& other) {}
     virtual void OnTriggerExit(GameObject& other) {}
     virtual void OnCollisionEnter(const Collision& collision) {}
+    // The application went to the background or lost the player (true), or came back (false);
+    // told to every enabled component of an active object, once per change.
+    virtual void OnApplicationPause(bool paused) {}
 
 private:
     friend class GameObject;

@@ -79,6 +79,23 @@ std::vector<GameObject*> Engine::Objects() const {
     return out;
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Handlers may create or destroy objects: the ones to tell are chosen first, and each is
+    // checked again just before it is told.
+    std::vector<std::pair<Component*, uint64_t>> told;
+    for (GameObject* object : Objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (auto& component : object->components()) {
+            if (component->isActiveAndEnabled()) told.emplace_back(component.get(), component->instanceId());
+        }
+    }
+    for (auto [component, id] : told) {
+        if (IsAlive(component, id) && component->isActiveAndEnabled()) component->OnApplicationPause(paused);
+    }
+}
+
 void Engine::Destroy(GameObject* object) {
     if (!object || !IsAlive(object) || object->destroyPending_) return;
     object->destroyPending_ = true;

@@ -72,6 +72,11 @@ public:
     void BeginConstruction() { ++constructionDepth_; }
     void EndConstruction();
 
+    // The application is paused while it is out of the player's sight or reach (minimised, in
+    // the background, without focus). A change tells every live component; a repeat does nothing.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     TimeState& time() { return time_; }
     SceneManager& scenes() { return scenes_; }
 
@@ -116,6 +121,7 @@ private:
     uint64_t nextObjectId_ = 1;
     uint64_t instanceId_;
     TimeState time_;
+    bool applicationPaused_ = false;
     SceneManager scenes_;
 };
 

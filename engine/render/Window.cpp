@@ -73,10 +73,28 @@ bool Window::PumpEvents() {
         if (event.type == SDL_QUIT) open = false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseKeysAndButtons();
+        HandlePresence(event);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) SetFullscreen(!fullscreen_);
         SdlInput::Handle(event, pixelsPerPoint);
     }
     return open;
+}
+
+void Window::HandlePresence(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND: presence_.SetMinimised(true); return;
+        case SDL_APP_DIDENTERFOREGROUND: presence_.SetMinimised(false); return;
+        case SDL_WINDOWEVENT: break;
+        default: return;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: presence_.SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: presence_.SetFocused(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: presence_.SetMinimised(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: presence_.SetMinimised(false); break;
+        default: break;
+    }
 }
 
 void Window::SwapBuffers() {

@@ -2,12 +2,16 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/render/WindowPresence.h"
+
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
 // The game's SDL window with an OpenGL 3.3 core (or OpenGL ES 3.0) context. Resizable; F11 toggles fullscreen.
-// Its events feed Input and keep Screen at the drawable size.
+// Its events feed Input, keep Screen at the drawable size and pause or resume the application
+// as the window loses or regains the player (focus, minimising, a phone's background).
 class Window {
 public:
     struct Options {
@@ -37,11 +41,13 @@ public:
 
 private:
     void RefreshScreenSize();
+    void HandlePresence(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool videoStarted_ = false;
+    WindowPresence presence_;
 };
 
 }  // namespace engine

@@ -86,6 +86,27 @@ std::shared_ptr<engine::Texture> DrawnIcons::Person() {
     });
 }
 
+std::shared_ptr<engine::Texture> DrawnIcons::Pair() {
+    static std::shared_ptr<engine::Texture> t;
+    return Cached(t, "icon pair", 128, [](P& p) {
+        auto shoulders = [](glm::vec2 centre, glm::vec2 radii, float cut) {
+            return P::Minus(P::Ellipse(centre, radii), P::Box({0.0f, cut}, {1.0f, 1.0f}));
+        };
+        const glm::vec2 frontHead{0.63f, 0.37f}, frontBody{0.63f, 0.93f}, frontBodyRadii{0.30f, 0.34f};
+        const float frontHeadRadius = 0.15f;
+        // The one behind stops short of the one in front, so the two read apart in one colour.
+        const float gap = 0.045f;
+        auto clear = [&](P::Shape behind) {
+            return P::Minus(P::Minus(std::move(behind), P::Disc(frontHead, frontHeadRadius + gap)),
+                            P::Ellipse(frontBody, frontBodyRadii + glm::vec2(gap)));
+        };
+        p.Fill(clear(P::Disc({0.35f, 0.30f}, 0.13f)), kWhite);
+        p.Fill(clear(shoulders({0.35f, 0.83f}, {0.26f, 0.31f}, 0.80f)), kWhite);
+        p.Fill(P::Disc(frontHead, frontHeadRadius), kWhite);
+        p.Fill(shoulders(frontBody, frontBodyRadii, 0.88f), kWhite);
+    });
+}
+
 std::shared_ptr<engine::Texture> DrawnIcons::Play() {
     static std::shared_ptr<engine::Texture> t;
     return Cached(t, "icon play", 128, [](P& p) { p.Fill(P::Polygon({{0.30f, 0.18f}, {0.82f, 0.5f}, {0.30f, 0.82f}}), kWhite); });
@@ -107,6 +128,24 @@ std::shared_ptr<engine::Texture> DrawnIcons::Paddle() {
         p.Fill(P::Ellipse({0.56f, 0.40f}, {0.30f, 0.34f}), {0.95f, 0.45f, 0.20f, 1.0f});
         p.Fill(P::Ring({0.56f, 0.40f}, 0.30f, 0.25f), {0.75f, 0.30f, 0.12f, 1.0f});
         p.Fill(P::Disc({0.82f, 0.80f}, 0.10f), {0.85f, 1.0f, 0.30f, 1.0f});
+    });
+}
+
+std::shared_ptr<engine::Texture> DrawnIcons::Paddle(const glm::vec4& faceColour) {
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<engine::Texture>> cache;
+    auto level = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    auto& slot = cache[std::make_tuple(level(faceColour.x), level(faceColour.y), level(faceColour.z))];
+    const glm::vec4 face{glm::vec3(faceColour), 1.0f};
+    return Cached(slot, "icon paddle face", 128, [face](P& p) {
+        const glm::vec4 edge{glm::vec3(face) * 0.62f, 1.0f};
+        const glm::vec4 shine{glm::mix(glm::vec3(face), glm::vec3(1.0f), 0.45f), 1.0f};
+        // The face is 20 cm by 25 cm on a 13 cm grip, as on the characters' paddles.
+        const glm::vec2 centre{0.5f, 0.37f}, radii{0.262f, 0.328f};
+        p.Fill(P::Segment({0.5f, 0.66f}, {0.5f, 0.93f}, 0.052f), {0.12f, 0.12f, 0.12f, 1.0f});
+        p.Fill(P::Box({0.44f, 0.66f}, {0.56f, 0.72f}), {0.24f, 0.24f, 0.26f, 1.0f});
+        p.Fill(P::Ellipse(centre, radii), edge);
+        p.Fill(P::Ellipse(centre, radii - glm::vec2(0.032f)), face);
+        p.Fill(P::Ellipse({0.41f, 0.25f}, {0.07f, 0.10f}), shine);
     });
 }
 

@@ -128,7 +128,7 @@ void HomeSceneUIManager::ShowDeleteAccountConfirmationPopup(std::function<void()
 void HomeSceneUIManager::ShowRewardedAdsPopup(std::function<void()> action) {
     if (!AlertPopUp) return;
     AlertPopUp->OnConfirm = std::move(action);
-    AlertPopUp->SetMessage("You have received 100 free cash").SetTitle("Congratulations").ShowPopup();
+    AlertPopUp->SetMessage("You have received 100 free coins").SetTitle("Congratulations").ShowPopup();
 }
 
 void HomeSceneUIManager::ShowFailureAlert(const std::string& title, const std::string& message) {

@@ -11,6 +11,7 @@
 #include "game/screenkit/MenuSound.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/shop/CharacterSelectionData.h"
+#include "game/services/shop/ShopManager.h"
 
 namespace {
 HomeSceneUIManager* Ui() { return HomeSceneManager::Instance ? HomeSceneManager::Instance->HomeSceneUIManager_Instance : nullptr; }
@@ -60,6 +61,8 @@ void MainMenuScreen::OnEnable() {
     leaderboardButtonInitialPosition = LeaderboardButton ? LeaderboardButton->transform().position() : glm::vec3(0.0f);
     creditsButtonInitialPosition = CharacterSelectionButton ? CharacterSelectionButton->transform().position() : glm::vec3(0.0f);
     LeanMove();
+    if (HomeSceneManager::Instance) catalogue_ = engine::WeakRef<ShopManager>(HomeSceneManager::Instance->ShopManager_Instance);
+    if (ShopManager* shop = catalogue_.get()) shop->onCatalogueLoaded.Add(this, &MainMenuScreen::ShowSelectedCharacter);
     ShowSelectedCharacter();
     // Coming back to the home screen resumes a check that leaving it stopped, never before
     // the pause that follows a press.
@@ -69,6 +72,8 @@ void MainMenuScreen::OnEnable() {
 }
 
 void MainMenuScreen::OnDisable() {
+    if (ShopManager* shop = catalogue_.get()) shop->onCatalogueLoaded.Remove(this, &MainMenuScreen::ShowSelectedCharacter);
+    catalogue_ = {};
     if (gameObject().destroyed()) return;  // torn down with its scene: nothing to put back
     CancelInvoke();
     LeanReset();

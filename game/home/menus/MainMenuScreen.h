@@ -1,12 +1,16 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/core/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "game/screenkit/IAnimationScript.h"
 #include "game/screenkit/Screen.h"
 
+class ShopManager;
+
 // The home screen: four menu buttons that drop in and pulse, and the rewarded-advert button
-// shown while a video is ready.
+// shown while a video is ready. It shows the selected character, again whenever the shop
+// catalogue is (re)loaded while it is up.
 class MainMenuScreen : public CustomScreenNavigation::Screen, public IAnimationScript {
 public:
     engine::ui::Button* NewGameButton = nullptr;
@@ -31,6 +35,7 @@ private:
     void StartAdvertCheck(float firstDelay);
     void CheckAdvert();
     void ShowSelectedCharacter();
+    engine::WeakRef<ShopManager> catalogue_;
     double nextCheckAllowed_ = 0.0;
     bool started_ = false;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -7,13 +9,16 @@
 #include "engine/core/MathUtilities.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/base/vocabulary/CameraFollow.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/base/vocabulary/IBall.h"
+#include "game/match/camera/HighBallFraming.h"
 
 // The match camera's own behaviour: while following, it glides in small fixed steps
 // sideways and along the court after the target, and in ball-follow mode keeps looking at
-// the ball. The thresholds are world coordinates of the play scene's court.
+// the ball. The thresholds are world coordinates of the play scene's court. Whether it
+// follows or not, it keeps a high ball in the picture (HighBallFraming).
 class CameraMovement : public engine::Component {
 public:
     static constexpr float LeftThresholdX = 29.0f;
@@ -24,6 +29,9 @@ public:
     static constexpr float SideStep = 1.5f;
     static constexpr float AlongStep = 1.0f;
     static constexpr float PitchStep = 1.0f;
+    // Degrees per second at which the high-ball framing comes in and goes again.
+    static constexpr float FramingRiseSpeed = 90.0f;
+    static constexpr float FramingSettleSpeed = 30.0f;
 
     bool startFollow = false;
     float cameraMovementSpeed = 3.0f;
@@ -38,6 +46,9 @@ public:
     glm::vec3 targetLastPosition{0.0f};
 
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+        // A new pose replaces any high-ball tilt; the widened view goes back as well.
+        if (auto* view = GetComponent<engine::Camera>()) view->fieldOfView -= framing_.widen;
+        framing_ = {};
         transform().SetPositionAndRotation(position, rotation);
         testingInitialPosition = position;
         testingNewPosition = position;
@@ -71,7 +82,13 @@ protected:
         // An online match's players and ball go with the room (a player left, or this client did).
         if (target && !targetObject_) target = nullptr;
         if (ballReference && !ballObject_) ballReference = nullptr;
-        if (!startFollow || !target) return;
+        TakeBackHighBallFraming();
+        if (startFollow && target) Follow();
+        FrameHighBall();
+    }
+
+private:
+    void Follow() {
         if (cameraFollow == ::CameraFollow::BallFollow && ballReference)
             transform().LookAt(ballReference->GetPosition());
 
@@ -103,11 +120,48 @@ protected:
         targetLastPosition = r;
     }
 
-private:
+    // The glide works on the camera's own pose; last frame's high-ball framing comes off first.
+    void TakeBackHighBallFraming() {
+        if (framing_.tilt != 0.0f) {
+            glm::vec3 angles = engine::SignedEulerAngles(transform().eulerAngles());
+            angles.x += framing_.tilt;
+            transform().SetEulerAngles(angles);
+        }
+        if (auto* view = GetComponent<engine::Camera>()) view->fieldOfView -= framing_.widen;
+    }
+
+    // A high ball would leave the top of the picture (behind the scoreboard): the camera tilts
+    // up and, where the player's feet leave no room for that, widens its view; it is quick to
+    // follow a rising ball and settles back more gently. Looking at the ball needs none of it.
+    void FrameHighBall() {
+        auto* view = GetComponent<engine::Camera>();
+        if (!view) return;
+        HighBallFraming::Adjustment wanted;
+        if (ballReference && cameraFollow != ::CameraFollow::BallFollow) {
+            std::optional<glm::vec3> feet;
+            if (startFollow && target) feet = glm::vec3(target->position().x, 0.0f, target->position().z);
+            wanted = HighBallFraming::For(transform().position(), transform().rotation(), view->fieldOfView,
+                                          ballReference->GetPosition(), feet);
+        }
+        const float dt = engine::Time::deltaTime();
+        auto approach = [dt](float now, float goal) {
+            return engine::MoveTowards(now, goal, (goal > now ? FramingRiseSpeed : FramingSettleSpeed) * dt);
+        };
+        framing_.tilt = approach(framing_.tilt, wanted.tilt);
+        framing_.widen = approach(framing_.widen, wanted.widen);
+        if (framing_.tilt != 0.0f) {
+            glm::vec3 angles = engine::SignedEulerAngles(transform().eulerAngles());
+            angles.x -= framing_.tilt;
+            transform().SetEulerAngles(angles);
+        }
+        view->fieldOfView += framing_.widen;
+    }
+
     glm::vec3 Offset(const glm::vec3& world) const {
         return courtCenterPosition ? world - courtCenterPosition->position() : world;
     }
 
     engine::ObjectRef targetObject_;
     engine::ObjectRef ballObject_;
+    HighBallFraming::Adjustment framing_;
 };

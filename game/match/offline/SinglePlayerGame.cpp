@@ -91,7 +91,8 @@ void SinglePlayerGame::InitializeGame() {
         state.playerSpeed = PlayerSpeed;
         state.ballServerNumber = bot->BallServerNo();
         if (PlayerTextureUpdate* look = bot->GetPlayerTextureUpdate()) {
-            state.outfitShortCode = look->GetRandomOutfitName();
+            // Never the local player's kit: the two must be told apart across the court.
+            state.outfitShortCode = look->GetRandomOutfitNameOtherThan(PlayerProfile::Instance()->GetSelectedOutfit());
             state.paddleShortCode = look->GetRandomPaddleName();
         }
         state.teamType = TeamType::Team_B;

@@ -110,7 +110,7 @@ void BuildMode(HomeLayout& layout) {
     screen->singlesRoomButton = ModeCard(container->transform(), "SinglesRoomButton", -210.0f, "SINGLES",
                                          "One against one online", Palette::Sky, DrawnIcons::Person());
     screen->doublesRoomButton = ModeCard(container->transform(), "DoublesRoomButton", 210.0f, "DOUBLES",
-                                         "Two against two online", Palette::Violet, DrawnIcons::Person());
+                                         "Two against two online", Palette::Violet, DrawnIcons::Pair());
     // The online modes can be pressed once the room service is reached.
     for (Button* online : {screen->singlesRoomButton, screen->doublesRoomButton}) {
         online->interactable = false;

@@ -132,7 +132,10 @@ void HomeScene::Build() {
     if (profile->avatarSpriteList.empty()) {
         for (int n = 1; n <= 6; ++n) profile->avatarSpriteList.push_back(DrawnIcons::Avatar(n));
     }
-    if (!APIManager::Instance) engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
+    // A manager made here wakes (and becomes Instance) only once the scene is built, so the
+    // builder keeps the one it made.
+    APIManager* api = APIManager::Instance;
+    if (!api) api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
     if (!AdsManager::Instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
     // Lives for the whole run with its socket; created before the screens that follow it.
     if (!TournamentManager::Instance) engine::GameObject::Create("TournamentManager")->AddComponent<TournamentManager>();
@@ -156,7 +159,8 @@ void HomeScene::Build() {
     auto* facebook = managers->AddComponent<FacebookManager>();
     managers->AddComponent<TournamentUIManager>();
     layout.home->FacebookManager_Instance = facebook;
-    if (!AppleSignInManager::Instance) engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
+    AppleSignInManager* apple = AppleSignInManager::Instance;
+    if (!apple) apple = engine::GameObject::Create("AppleSignInManager")->AddComponent<AppleSignInManager>();
     StoreNoticeAlert::CreateDefault();
 
     // The online session's components: the service's connection and the quick-match rooms.
@@ -200,12 +204,10 @@ void HomeScene::Build() {
     layout.ui->ConfirmationPopup = ConfirmationPopUp::Create(overlay->transform());
     layout.ui->AlertPopUp = AlertPopUp::Create(overlay->transform());
     layout.ui->loadingPanelUI = LoadingPanelUI::Create(overlay->transform());
+    api->loadingPanel = &layout.ui->loadingPanelUI->gameObject();
+    apple->showHomeScreen = showHomeScreen;
+    apple->reloadFirstScene = [] { engine::Engine::Current().scenes().LoadScene(0); };
     running.EndConstruction();
-    if (APIManager::Instance) APIManager::Instance->loadingPanel = &layout.ui->loadingPanelUI->gameObject();
-    if (AppleSignInManager::Instance) {
-        AppleSignInManager::Instance->showHomeScreen = showHomeScreen;
-        AppleSignInManager::Instance->reloadFirstScene = [] { engine::Engine::Current().scenes().LoadScene(0); };
-    }
 }
 
 void HomeScene::OpenScreen(ScreensEnum screen) {

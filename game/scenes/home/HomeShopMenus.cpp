@@ -19,6 +19,8 @@ using engine::ui::TextAnchor;
 
 namespace {
 
+const glm::vec4 PaddleSwatch{0.86f, 0.89f, 0.93f, 1.0f};
+
 // A coin and a price: the price display of an item not yet owned.
 engine::GameObject* PriceTag(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                              const std::string& price) {
@@ -97,11 +99,12 @@ void BuildPaddles(HomeLayout& layout) {
         float y = 165.0f - static_cast<float>(i) * 210.0f;
         Button* slot = MenuKit::Button("Paddle_" + n + "_Button", p, {0.5f, 0.5f}, {0.0f, y}, {760.0f, 180.0f}, "", Palette::PanelRaised);
         *buttons[i] = slot;
-        glm::vec4 tint = i < static_cast<int>(looks.size()) ? looks[static_cast<size_t>(i)]->color : glm::vec4(1.0f);
-        tint.w = 1.0f;
+        // Each paddle in its own colour, as the characters hold it, on the same light disc.
+        const glm::vec4 face = i < static_cast<int>(looks.size()) ? looks[static_cast<size_t>(i)]->color : glm::vec4(1.0f);
         auto* swatch = MenuKit::Icon("Paddle_" + n + "_Swatch", slot->transform(), {0.0f, 0.5f}, {100.0f, 0.0f}, 140.0f,
-                                     engine::ui::Sprites::Circle(128), tint);
-        MenuKit::Icon("Paddle_" + n + "_Image", swatch->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, 120.0f, DrawnIcons::Paddle());
+                                     engine::ui::Sprites::Circle(128), PaddleSwatch);
+        MenuKit::Icon("Paddle_" + n + "_Image", swatch->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, 124.0f,
+                      DrawnIcons::Paddle(face));
         MenuKit::Label("Paddle_" + n + "_Name", slot->transform(), {0.0f, 0.5f}, {320.0f, 30.0f}, {240.0f, 60.0f}, "Paddle " + n,
                        40.0f, Palette::Text, TextAnchor::MiddleLeft);
         *statuses[i] = MenuKit::Label("Paddle_" + n + "_StatusText", slot->transform(), {0.0f, 0.5f}, {320.0f, -35.0f},

@@ -14,6 +14,7 @@
 #include "game/gameplay/ball/BallMidWayDetector.h"
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/gameplay/rules/ServeMarkerObjects.h"
+#include "game/scenes/play/BallStandBuilder.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ void CourtBuilder::Build(const PlaySceneData& data, GameEngine& rules) {
 
     // The stand the ball waits on before the first serve (no tag: touching it is no bounce).
     GameObject* stand = Volume("BallStand", "Untagged", root, data.ball.standCenter, data.ball.standSize, false);
-    Draw(*stand, engine::Mesh::Box(data.ball.standSize), WallColour);
+    BallStandBuilder::Build(*stand, data.ball.standSize);
 
     // The mid-way detector stands above the net, where only the ball passes.
     GameObject* midWay = Volume("BallMidWayDetector", "Untagged", root, c.midWayCenter, c.midWaySize, true);

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/gameplay/rules/ServeMarkerObjects.h"
@@ -26,7 +28,10 @@
 #include "game/screenkit/StoreNoticeAlert.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/match/online/RPCManager.h"
+#include "game/screenkit/LoadingPanelUI.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/services/online/OnlineSession.h"
+#include "game/services/rest/APIManager.h"
 
 namespace {
 
@@ -53,6 +58,12 @@ void PlayScene::Build() {
 
     SoundManager::CreateDefault();
     StoreNoticeAlert::CreateDefault();
+    // The run's long-lived services, for a match started before the home scene ever was
+    // (from the command line): game over shows an advert and may talk to the backend.
+    // Instance is set when the new one wakes, after this builder: keep the one made here.
+    APIManager* api = APIManager::Instance;
+    if (!api) api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
+    if (!AdsManager::Instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
 
     MatchEventLog* log = nullptr;
     if (EventLogFile::IsOpen()) log = engine::GameObject::Create("MatchEventLog")->AddComponent<MatchEventLog>();
@@ -91,6 +102,10 @@ void PlayScene::Build() {
                                      cameraManager->team_A_CameraPosition->rotation());
 
     UIManager* ui = MatchUiBuilder::Build();
+    // The REST client's loading panel while this scene is up (the home scene's went with it):
+    // the game-over screen's home button shows it until the home scene is back.
+    auto* loadingCanvas = engine::ui::UiFactory::MakeCanvas("LoadingCanvas", 20);
+    api->loadingPanel = &LoadingPanelUI::Create(loadingCanvas->transform())->gameObject();
 
     engine::GameObject* directorObject = engine::GameObject::Create("GameManager");
     auto* director = directorObject->AddComponent<GameManager>();

@@ -113,4 +113,6 @@ void AdsManager::LoadInterstitialAd() {
     if (interstitialAd) interstitialAd->LoadAd();
 }
 
-void AdsManager::OnApplicationPause(bool paused) { StandInAdvertSdk::Get().OnApplicationPause(paused); }
+void AdsManager::OnApplicationPause(bool paused) {
+    if (!duplicate_) StandInAdvertSdk::Get().SetApplicationPaused(paused);
+}

@@ -31,7 +31,7 @@ public:
     void LoadRewardedAds_Call();
     void ShowInterstitialAd();
     void LoadInterstitialAd();
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
 protected:
     void Awake() override;

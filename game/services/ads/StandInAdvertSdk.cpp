@@ -45,7 +45,10 @@ void StandInAdvertSdk::Init(const std::string& appKey, const std::string& userId
     StartTask(InitializeLater());
 }
 
-void StandInAdvertSdk::OnApplicationPause(bool paused) { paused_ = paused; }
+void StandInAdvertSdk::SetApplicationPaused(bool paused) {
+    paused_ = paused;
+    engine::Log::Info(std::string("advert SDK: application ") + (paused ? "paused" : "resumed"));
+}
 
 engine::Task StandInAdvertSdk::InitializeLater() {
     co_await engine::NextFrame{};

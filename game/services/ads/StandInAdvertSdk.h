@@ -30,7 +30,8 @@ public:
     void ValidateIntegration();
     void InitRewardedVideo(const std::string& appKey, const std::string& adUnit);
     void Init(const std::string& appKey, const std::string& userId, const std::vector<std::string>& adFormats);
-    void OnApplicationPause(bool paused);
+    // The application was paused (true) or resumed (false).
+    void SetApplicationPaused(bool paused);
     int initCount() const { return initCount_; }
     bool paused() const { return paused_; }
     engine::ui::UiEvent<> onInitialized;

@@ -97,6 +97,7 @@ void ShopManager::BindPreviews() {
     for (size_t i = 0; i < shopData_Ref.characters.size() && i < characterSelectionDataList.size(); ++i) {
         if (CharacterSelectionData* preview = characterSelectionDataList[i]) preview->SetData(shopData_Ref.characters[i]);
     }
+    onCatalogueLoaded.Raise();
 }
 
 CharacterSelectionData* ShopManager::GetSelectedCharacter() const {

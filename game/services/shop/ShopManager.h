@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/base/vocabulary/HubEvent.h"
 #include "game/base/profile/IStartingCosmetics.h"
 #include "game/services/rest/LoginRecords.h"
 #include "game/services/rest/RequestFailure.h"
@@ -20,6 +21,9 @@ public:
 
     ShopData shopData_Ref;
     std::vector<CharacterSelectionData*> characterSelectionDataList;
+    // Raised once a loaded catalogue has been bound to the previews (which it hides): a
+    // signed-in player's catalogue arrives after the home screen is already shown.
+    HubEvent<> onCatalogueLoaded{"onCatalogueLoaded"};
 
     void LoadData();
     StartingCosmetics SelectedCosmetics() const override;

@@ -50,6 +50,16 @@ void PlayerTextureUpdate::SetRandomPaddle() {
 
 std::string PlayerTextureUpdate::GetRandomOutfitName() const { return "outfit_" + std::to_string(engine::Random::Range(1, 4)); }
 
+std::string PlayerTextureUpdate::GetRandomOutfitNameOtherThan(const std::string& taken) const {
+    int takenNumber = 0;
+    for (int n = 1; n <= 3; ++n)
+        if (taken == "outfit_" + std::to_string(n)) takenNumber = n;
+    if (takenNumber == 0) return GetRandomOutfitName();
+    int n = engine::Random::Range(1, 3);
+    if (n >= takenNumber) ++n;
+    return "outfit_" + std::to_string(n);
+}
+
 std::string PlayerTextureUpdate::GetRandomPaddleName() const { return "paddle_" + std::to_string(engine::Random::Range(1, 4)); }
 
 void PlayerTextureUpdate::DressBody(std::shared_ptr<engine::Material> material) {

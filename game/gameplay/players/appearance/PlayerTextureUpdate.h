@@ -32,6 +32,9 @@ public:
     void SetRandomOutfit();
     void SetRandomPaddle();
     std::string GetRandomOutfitName() const;
+    // A random outfit code that is not `taken` (another player's outfit), so that the two
+    // can be told apart; any of the three when `taken` names none of them.
+    std::string GetRandomOutfitNameOtherThan(const std::string& taken) const;
     std::string GetRandomPaddleName() const;
 
 protected:

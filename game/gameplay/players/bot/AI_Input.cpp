@@ -30,7 +30,18 @@ void AI_Input::OnEnable() { EventManager::onBallInstantiated.Add(this, &AI_Input
 
 void AI_Input::OnDisable() { EventManager::onBallInstantiated.Remove(this, &AI_Input::SetBallReference); }
 
-void AI_Input::SetBallReference(IBall* ball) { Ball_Ref = ball; }
+void AI_Input::SetBallReference(IBall* ball) {
+    Ball_Ref = ball;
+    waitedForBall_ = 0.0f;
+    missingBallReported_ = false;
+}
+
+void AI_Input::WaitForBall() {
+    waitedForBall_ += engine::Time::fixedDeltaTime();
+    if (missingBallReported_ || waitedForBall_ < BallWaitBeforeError) return;
+    missingBallReported_ = true;
+    engine::Log::Error("ball reference is not set");
+}
 
 int AI_Input::CheckPlayerPosition() const {
     if (!centerPointer || !playerController) return 0;
@@ -49,7 +60,7 @@ void AI_Input::FixedUpdate() { Decide(); }
 
 void AI_Input::Decide() {
     if (!Ball_Ref) {
-        engine::Log::Error("ball reference is not set");
+        WaitForBall();
         return;
     }
     if (!playerController) return;

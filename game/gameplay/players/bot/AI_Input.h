@@ -16,6 +16,9 @@ class AI_Input : public engine::Component {
 public:
     // How far behind the landing point, along the world +z, the bot waits for the ball.
     static constexpr float GoalBehindLanding = 1.5f;
+    // The match ball comes a few frames after the bot (once both players have announced
+    // themselves); only a wait this long (seconds of physics time) without one is a fault.
+    static constexpr float BallWaitBeforeError = 2.0f;
 
     float currentCoolDownTime = 0.0f;
     // Template settings.
@@ -44,4 +47,8 @@ protected:
 
 private:
     void Decide();
+    void WaitForBall();
+
+    float waitedForBall_ = 0.0f;
+    bool missingBallReported_ = false;
 };

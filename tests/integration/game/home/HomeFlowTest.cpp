@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/WebPage.h"
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/home/controller/HomeSceneManager.h"
@@ -197,6 +199,35 @@ TEST_F(HomeFlowTest, CharacterScreenBrowsesBuysAndSelects) {
     EXPECT_TRUE(UiProbe::IsShown("Preview male_2"));
 }
 
+// A picture shared by two choices says nothing about either: every mode card and every
+// paddle of the shop has its own.
+TEST_F(HomeFlowTest, EachModeCardAndEachPaddleHasItsOwnPicture) {
+    auto picture = [](const std::string& holder, const std::string& image) -> const engine::Texture* {
+        engine::GameObject* object = UiProbe::Find(holder);
+        if (!object) return nullptr;
+        for (auto* widget : object->GetComponentsInChildren<engine::ui::Image>())
+            if (widget->gameObject().name() == image) return widget->sprite.get();
+        return nullptr;
+    };
+    auto allDifferent = [](const std::vector<const engine::Texture*>& pictures) {
+        std::set<const engine::Texture*> distinct(pictures.begin(), pictures.end());
+        return distinct.size() == pictures.size() && !distinct.count(nullptr);
+    };
+    SignInAsGuest();
+    ASSERT_TRUE(Press("NewGameButton"));
+    ASSERT_TRUE(WaitShown("DoublesRoomButton"));
+    std::vector<const engine::Texture*> modes;
+    for (const char* card : {"TrainingRoomButton", "SinglesRoomButton", "DoublesRoomButton", "TournamentRoomButton"})
+        modes.push_back(picture(card, "Icon"));
+    EXPECT_TRUE(allDifferent(modes));
+    ASSERT_TRUE(Press("BackButton"));
+    ASSERT_TRUE(Press("ShopButton"));
+    std::vector<const engine::Texture*> paddles;
+    for (const char* n : {"1", "2", "3"})
+        paddles.push_back(picture(std::string("Paddle_") + n + "_Button", std::string("Paddle_") + n + "_Image"));
+    EXPECT_TRUE(allDifferent(paddles));
+}
+
 TEST_F(HomeFlowTest, PaddleShopLabelsAndTheCoinCounterFollowAPurchase) {
     SignInAsGuest();
     ASSERT_TRUE(Press("ShopButton"));
@@ -320,7 +351,7 @@ TEST_F(HomeFlowTest, RewardButtonWaitsForAVideoAndAWatchedVideoPaysItsCoins) {
     ASSERT_TRUE(Press("AdvertCloseButton"));
     EXPECT_EQ(Label("CoinText"), "1100");
     EXPECT_EQ(Label("TitleText"), "Congratulations");
-    EXPECT_EQ(Label("MessageText"), "You have received 100 free cash");
+    EXPECT_EQ(Label("MessageText"), "You have received 100 free coins");
     ASSERT_TRUE(Press("ConfirmButton"));
     // Hidden for at least 30 seconds after the press, then offered again.
     Frames(60 * 25);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonRecord.h"
+#include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/home/controller/HomeSceneManager.h"
@@ -40,8 +41,12 @@ protected:
         engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(storeFile));
         running = std::make_unique<engine::Engine>();
         HomeScene::Register(running->scenes());
+        engine::LogCapture log;
         running->scenes().LoadScene(HomeScene::kIndex);
         Frames(1);
+        // Facebook's start-up holds the loading panel until its stand-in has answered (here:
+        // nobody listens); the tests below show and hide the panel themselves.
+        ASSERT_GE(testing_support::RunUntilRealTime(*running, [&] { return log.Contains("Couldn't initialize"); }), 0);
         HomeSceneManager::Instance->LoginWithGuest();
         Frames(1);
         me = PlayerProfile::Instance()->GetPlayerID();

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/match/camera/HighBallFraming.h"
 #include "game/match/camera/CameraManager.h"
 #include "game/match/camera/CameraMovement.h"
 
@@ -99,6 +101,89 @@ TEST_F(CameraMovementTest, SettingCameraEventPlacesTheCameraOnTheTeamPose) {
     EXPECT_EQ(position(), base);
     EXPECT_TRUE(camera->startFollow);
     EXPECT_EQ(camera->target, target);
+}
+
+// A ball that only has a place, put wherever the test wants it.
+class PlacedBall : public engine::Component, public IBall {
+public:
+    int32_t BounceCount() const override { return 0; }
+    void SetBounceCount(int32_t) override {}
+    TeamType LastTeamWhoHitTheBall() const override { return TeamType::Team_A; }
+    void SetLastTeamWhoHitTheBall(TeamType) override {}
+    glm::vec3 GetPosition() const override { return transform().position(); }
+    void InitializeBall() override {}
+    void SetParentNull() override {}
+    void SetBallParent() override {}
+    void SetPosition(const glm::vec3& p) override { transform().SetPosition(p); }
+    void SetBallBounceTarget(const glm::vec3&) override {}
+    glm::vec3 GetBallBounceTarget() const override { return {}; }
+    void SetHitByPlayer(TeamType) override {}
+    TeamType GetHitByPlayer() const override { return TeamType::Team_A; }
+    bool IsHitByPlayer(TeamType) const override { return false; }
+    void SetIsPlaying(bool) override {}
+    bool GetIsPlaying() const override { return true; }
+    void CalculateBouncePoint() override {}
+    glm::vec3 GetVelocity() const override { return {}; }
+    void SetVelocity(const glm::vec3&) override {}
+    void NormalShot(const glm::vec3&, float, TeamType, bool) override {}
+};
+
+// The match camera as the play scene has it (pose, field of view), following a player near
+// its baseline while balls fly high over the court.
+class HighBallTest : public CameraMovementTest {
+protected:
+    static constexpr float Pitch = 25.0f;
+    static constexpr float View = 55.0f;
+    const glm::vec2 screen{1280.0f, 720.0f};
+    const glm::vec3 feet{30.0f, 0.0f, 10.5f};
+
+    void SetUp() override {
+        CameraMovementTest::SetUp();
+        view = camera->gameObject().AddComponent<engine::Camera>();
+        view->fieldOfView = View;
+        pose->SetEulerAngles({Pitch, 0.0f, 0.0f});
+        target->SetPosition(feet + glm::vec3(0.0f, 1.5f, 0.0f));
+        ball = engine::GameObject::Create("Ball")->AddComponent<PlacedBall>();
+        EventManager::onBallInstantiated.Raise(ball);
+        Follow();
+    }
+    float pitch() const { return engine::SignedEulerAngles(camera->transform().eulerAngles()).x; }
+    // On the picture's -1 (bottom) .. 1 (top) scale of height.
+    float Height(const glm::vec3& world) const { return view->WorldToScreenPoint(world, screen).y / screen.y * 2.0f - 1.0f; }
+
+    engine::Camera* view = nullptr;
+    PlacedBall* ball = nullptr;
+};
+
+TEST_F(HighBallTest, AHighBallStaysBelowTheScoreboardWithThePlayersFeetInViewAndTheCameraSettlesBack) {
+    ball->SetPosition({30.0f, 1.0f, 14.0f});
+    testing_support::RunFrames(engine, 30);
+    EXPECT_NEAR(pitch(), Pitch, 1e-3f) << "a low ball changes nothing";
+    EXPECT_FLOAT_EQ(view->fieldOfView, View);
+
+    // Coming down towards the player, and at the top of its arc over the net.
+    for (glm::vec3 high : {glm::vec3{30.5f, 4.6f, 12.0f}, glm::vec3{30.0f, 5.2f, 17.0f}, glm::vec3{29.0f, 5.6f, 11.5f}}) {
+        ball->SetPosition(high);
+        testing_support::RunFrames(engine, 60);
+        EXPECT_LE(Height(high), HighBallFraming::BallTopLimit + 0.01f) << high.y << " m at z " << high.z;
+        EXPECT_GE(Height(feet), HighBallFraming::FeetBottomLimit - 0.01f) << high.y << " m at z " << high.z;
+        EXPECT_LT(Height(high), 1.0f);
+    }
+
+    ball->SetPosition({30.0f, 0.5f, 12.0f});
+    testing_support::RunFrames(engine, 120);
+    EXPECT_NEAR(pitch(), Pitch, 1e-3f);
+    EXPECT_NEAR(view->fieldOfView, View, 1e-3f);
+    EXPECT_NEAR(position().y, base.y, 1e-4f) << "the glide is left as it was";
+}
+
+// Looking at the ball keeps it in the middle already; the framing stays out of it.
+TEST_F(HighBallTest, InBallFollowModeThereIsNoFraming) {
+    camera->cameraFollow = ::CameraFollow::BallFollow;
+    ball->SetPosition({30.0f, 6.0f, 12.0f});
+    testing_support::RunFrames(engine, 60);
+    EXPECT_FLOAT_EQ(view->fieldOfView, View);
+    EXPECT_NEAR(Height(ball->GetPosition()), 0.0f, 0.02f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/animation/SkinnedMeshRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/base/vocabulary/IPlayerController.h"
@@ -54,6 +58,36 @@ TEST(PlaySceneCharacterTest, ATrainingMatchPlaysTheSelectedCharacterOrElseTheDef
                   c.toldInTheLog)
             << c.selected;
         EXPECT_EQ(profile->GetSelectedCharacter(), c.selected) << "the record itself is left as it is";
+    }
+}
+
+// Whatever kit the player wears, the bot's is another, so the two sides stay apart at a glance.
+TEST(PlaySceneCharacterTest, TheBotNeverWearsThePlayersOutfit) {
+    for (const char* outfit : {"outfit_1", "outfit_2", "outfit_3"}) {
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            engine::Random::InitState(seed);
+            engine::Engine engine;
+            engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
+            PlayerProfile* profile = PlayerProfile::Instance();
+            profile->SetLoginType(LoginType::GuestLogin);
+            profile->SetNetworkType(NetworkType::Offline);
+            profile->SetGameType(GameType::Singles);
+            profile->SetSelectedCharacter("male_1");
+            profile->SetSelectedOutfit(outfit);
+            PlayScene::Register(engine.scenes());
+            engine.scenes().LoadScene(PlayScene::Index);
+            ASSERT_GE(testing_support::RunUntil(engine, [] { return CharactersOnCourt().size() == 2; }, 120), 0);
+
+            std::map<TeamType, std::string> worn;
+            for (engine::GameObject* object : engine::Engine::Current().Objects()) {
+                auto* player = object->GetComponent<IPlayerController>();
+                if (!player || !player->GetPlayerTextureUpdate()) continue;
+                auto material = player->GetPlayerTextureUpdate()->skinMeshRenderer->material();
+                worn[player->MyTeamType()] = material ? material->name : "none";
+            }
+            EXPECT_EQ(worn[TeamType::Team_A], outfit);
+            EXPECT_NE(worn[TeamType::Team_B], worn[TeamType::Team_A]) << "seed " << seed;
+        }
     }
 }
 

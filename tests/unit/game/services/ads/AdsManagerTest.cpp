@@ -122,3 +122,22 @@ TEST_F(AdsManagerTest, FailedInterstitialLoadsAreRetried) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application pausing (the window minimised or out of focus) reaches the advert SDK, and
+// so does its return; a second manager, removed at once, does not tell the SDK again.
+TEST_F(AdsManagerTest, TheSdkHearsWhenTheApplicationPausesAndResumes) {
+    engine::GameObject::Create("AdsManager 2")->AddComponent<AdsManager>();
+    RunFrames(engine, 2);
+    capture.Clear();
+    engine.SetApplicationPaused(true);
+    EXPECT_TRUE(StandInAdvertSdk::Get().paused());
+    engine.SetApplicationPaused(false);
+    EXPECT_FALSE(StandInAdvertSdk::Get().paused());
+    int told = 0;
+    for (const auto& entry : capture.Lines()) told += entry.find("advert SDK: application") != std::string::npos;
+    EXPECT_EQ(told, 2);
+}
+
+}  // namespace

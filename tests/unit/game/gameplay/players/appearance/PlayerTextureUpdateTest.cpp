@@ -64,4 +64,18 @@ TEST_F(Dressed, RandomChoicesStayWithinTheThreeCodes) {
     EXPECT_TRUE(capture.Contains("shortCode: " + Paddle()));
 }
 
+TEST_F(Dressed, AnOutfitOtherThanATakenOneIsEitherOfTheOtherTwo) {
+    struct Case {
+        const char* taken;
+        std::set<std::string> drawn;
+    };
+    for (const Case& c : {Case{"outfit_1", {"outfit_2", "outfit_3"}}, Case{"outfit_2", {"outfit_1", "outfit_3"}},
+                          Case{"outfit_3", {"outfit_1", "outfit_2"}}, Case{"", {"outfit_1", "outfit_2", "outfit_3"}},
+                          Case{"outfit_9", {"outfit_1", "outfit_2", "outfit_3"}}}) {
+        std::set<std::string> drawn;
+        for (int i = 0; i < 300; ++i) drawn.insert(look->GetRandomOutfitNameOtherThan(c.taken));
+        EXPECT_EQ(drawn, c.drawn) << "taken: " << c.taken;
+    }
+}
+
 }  // namespace

@@ -113,14 +113,32 @@ TEST_F(BotTest, AfterItsOwnTeamsHitItNeitherMovesNorAims) {
     EXPECT_FALSE(bot->ShotWindowOpen());
 }
 
-TEST_F(BotTest, WithoutABallItOnlyComplains) {
+// The ball comes a few steps after the bot; only a bot left without one complains, once.
+TEST_F(BotTest, WithoutABallItWaitsAndComplainsOnceWhenNoneComes) {
     MakeBot(31.0f);
     ai->Ball_Ref = nullptr;
     HandBallToServer(bot);
     engine::LogCapture capture;
-    Steps(40);
-    EXPECT_TRUE(capture.Contains("ball reference is not set"));
-    EXPECT_TRUE(bot->IsServing());
+    auto complaints = [&] {
+        int n = 0;
+        for (const std::string& line : capture.Lines()) n += line.find("ball reference is not set") != std::string::npos;
+        return n;
+    };
+    Steps(90);  // 1.8 s of physics time
+    EXPECT_EQ(complaints(), 0);
+    Steps(20);
+    EXPECT_EQ(complaints(), 1);
+    Steps(200);
+    EXPECT_EQ(complaints(), 1) << "told once, not on every step";
+    EXPECT_TRUE(bot->IsServing()) << "without a ball the bot does nothing else";
+
+    // A ball that comes in time brings no complaint; losing it again starts a new wait.
+    ai->SetBallReference(ball);
+    Steps(1);
+    ai->Ball_Ref = nullptr;
+    capture.Clear();
+    Steps(90);
+    EXPECT_EQ(complaints(), 0);
 }
 
 }  // namespace
