@@ -88,7 +88,7 @@ void ResultOutbox::SendWaiting() {
     const std::optional<int> player = signedIn_();
     auto next = std::find_if(entries_.begin(), entries_.end(), [&](const OutboxEntry& e) { return player && e.playerId == *player; });
     if (next == entries_.end()) {
-        Settle(player.has_value());
+        Settle(true);
         return;
     }
     inFlight_ = next->id;
@@ -114,7 +114,7 @@ void ResultOutbox::Finished(std::int64_t id, Answer answer) {
 
 void ResultOutbox::WhenDelivered(std::function<void(bool)> done) {
     if (!inFlight_ && !HasWaitingFor(signedIn_())) {
-        done(signedIn_().has_value());
+        done(true);
         return;
     }
     waiters_.push_back(std::move(done));

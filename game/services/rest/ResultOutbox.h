@@ -43,8 +43,8 @@ public:
     void Add(int playerId, const std::string& endpoint, engine::json::Ordered body);
     // Sends the signed-in player's entries in order until one is not answered.
     void SendWaiting();
-    // Runs done(true) once the signed-in player has nothing waiting, done(false) when a round
-    // ends with something still waiting (or nobody is signed in).
+    // Runs done(true) once the signed-in player (if any) has nothing waiting, done(false) when
+    // a round ends with something of theirs still waiting.
     void WhenDelivered(std::function<void(bool)> done);
 
     std::vector<OutboxEntry> Waiting(int playerId) const;
