@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/home/controller/HomeSceneManager.h"
+#include "game/home/controller/HomeSceneUIManager.h"
 #include "game/match/director/MatchResult.h"
 #include "game/scenes/play/PlayScene.h"
 #include "game/screenkit/AlertPopUp.h"
@@ -235,15 +236,19 @@ engine::Task TrainingSession::CloseAdverts() {
 }
 
 namespace {
-// The notice about the saved progress, when it is on screen.
+// The notice about the saved progress, or else an alert of the home scene (a shop that cannot
+// be loaded while the backend is away), when one is on screen.
 AlertPopUp* ShownStoreNotice() {
     StoreNoticeAlert* alert = StoreNoticeAlert::Instance;
-    return alert && alert->popup && alert->popup->gameObject().activeInHierarchy() ? alert->popup : nullptr;
+    if (alert && alert->popup && alert->popup->gameObject().activeInHierarchy()) return alert->popup;
+    HomeSceneManager* home = HomeSceneManager::Instance;
+    AlertPopUp* homeAlert = home && home->HomeSceneUIManager_Instance ? home->HomeSceneUIManager_Instance->AlertPopUp : nullptr;
+    return homeAlert && homeAlert->gameObject().activeInHierarchy() ? homeAlert : nullptr;
 }
 }  // namespace
 
-// A notice about the saved progress covers the menus and the match alike; the autopilot reads it
-// and closes it, as a player would, wherever it shows.
+// A notice about the saved progress covers the menus and the match alike, and an alert the
+// menus; the autopilot reads it and closes it, as a player would, wherever it shows.
 void TrainingSession::Update() {
     if (autoplay && !closingNotice_ && ShownStoreNotice()) StartTask(CloseStoreNotice());
 }

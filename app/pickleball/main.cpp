@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "CommandLine.h"
 #include "DataFolderInUse.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/WebPage.h"
+#include "engine/net/http/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -49,6 +52,17 @@ void ApplyServiceOptions(const CommandLine& options) {
     if (!options.identity.empty()) {
         engine::Configuration::Set("facebook.identity", options.identity);
         engine::Configuration::Set("apple.identity", options.identity);
+    }
+}
+// A session that is over still lets the requests it started be answered (at most the REST
+// time-out): a result whose answer is cut off is kept and sent at the next start, but the
+// backend is up to date sooner this way.
+void AwaitRequests(engine::Engine& engine, engine::FrameClock& clock) {
+    const double limit = engine::Configuration::GetNumber("rest.timeout_seconds", 10.0, 0.1, 600.0) + 1.0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (engine::net::HttpClient::Shared().inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine.Frame(clock.NextFrame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 }  // namespace
@@ -162,7 +176,10 @@ int main(int argc, char** argv) {
             }
         }
         if (window) window->SwapBuffers();
-        if (session && session->finished()) break;
+        if (session && session->finished()) {
+            AwaitRequests(engine, clock);
+            break;
+        }
         if (session && session->failed()) {
             exitCode = 1;
             break;

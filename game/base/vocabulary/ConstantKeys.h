@@ -58,6 +58,8 @@ public:
     static constexpr const char* SOUND_VOLUME = "SoundVolumes";
     static constexpr const char* SHOP_DATA = "shop_data";
     static constexpr const char* PLAYER_DATA = "player_data";
+    // Results a signed-in player earned that the backend has not answered yet.
+    static constexpr const char* RESULT_OUTBOX = "result_outbox";
 
     // Item short codes.
     static constexpr const char* PADDLE_1 = "paddle_1";

@@ -65,10 +65,10 @@ void GameManager::GameOver() {
     if (profile->GetLoginType() == LoginType::GuestLogin) {
         profile->SavePlayerData();
     } else if (APIManager::Instance) {
-        APIManager::Instance->UpdateScoreAndCoins_Call(profile->CurrentScore(), profile->CurrentCoins(), false, {});
+        APIManager::Instance->ReportScoreAndCoins(profile->GetPlayerID(), profile->CurrentScore(), profile->CurrentCoins());
         if (tournament && localWon) {
             profile->AddTournamentCount();
-            APIManager::Instance->UpdateTournamentCountCall(profile->TournamentCount(), false, {});
+            APIManager::Instance->ReportTournamentCount(profile->GetPlayerID(), profile->TournamentCount());
         }
     } else {
         engine::Log::Error("no REST client: the result of this match is not sent");

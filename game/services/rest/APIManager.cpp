@@ -9,7 +9,9 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/WeakRef.h"
 #include "engine/net/http/HttpClient.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/base/profile/PlayerProfile.h"
+#include "game/base/vocabulary/ConstantKeys.h"
 #include "game/services/rest/APILinks.h"
 #include "game/services/rest/LogExcerpt.h"
 
@@ -42,7 +44,20 @@ void APIManager::Awake() {
     refreshToken = engine::Configuration::Get("apple.refresh_token", refreshToken);
     timeoutSeconds = engine::Configuration::GetNumber("rest.timeout_seconds", timeoutSeconds, 0.1, 600.0);
     maxAnswerBytes = static_cast<size_t>(engine::Configuration::GetNumber("rest.max_answer_bytes", static_cast<double>(maxAnswerBytes), 256.0, 268435456.0));
+    outboxRetrySeconds = engine::Configuration::GetNumber("rest.outbox_retry_seconds", outboxRetrySeconds, 1.0, 3600.0);
+    outbox_ = std::make_unique<ResultOutbox>(
+        engine::SettingsStore::Default(), ConstantKeys::RESULT_OUTBOX,
+        [this](const OutboxEntry& entry, ResultOutbox::Done done) { SendOutboxEntry(entry, std::move(done)); },
+        [this] { return SignedInPlayer(); });
     engine::net::HttpClient::Shared().AttachTo(engine::Engine::Current());
+}
+
+void APIManager::Update() {
+    if (!outbox_ || outbox_->empty() || outbox_->sending()) return;
+    const double now = engine::Engine::Current().time().unscaledTime;
+    if (now < nextOutboxRound_) return;
+    nextOutboxRound_ = now + outboxRetrySeconds;
+    outbox_->SendWaiting();
 }
 
 void APIManager::OnDestroy() {

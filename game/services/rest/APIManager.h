@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/services/rest/LoginRecords.h"
 #include "game/services/rest/RequestFailure.h"
 #include "game/services/rest/RequestRecords.h"
+#include "game/services/rest/ResultOutbox.h"
 #include "game/services/rest/ShopRecords.h"
 #include "game/services/rest/TournamentRecords.h"
 
@@ -44,6 +46,9 @@ public:
     // ("rest.max_answer_bytes").
     double timeoutSeconds = 10.0;
     size_t maxAnswerBytes = 4 * 1024 * 1024;
+    // Results the backend has not answered are sent again this often while their player is
+    // signed in ("rest.outbox_retry_seconds").
+    double outboxRetrySeconds = 30.0;
 
     void ToggleLoadingPanel(bool value);
     // myData is the request's record as JSON, or nothing (sent as "null").
@@ -53,6 +58,13 @@ public:
     void RevokeToken_Call();
 
     template <class T> using Callback = std::function<void(const T&)>;
+
+    // A signed-in player's match totals and tournament count go through the outbox: kept
+    // until the backend answers, sent in order, only with that player's token.
+    void ReportScoreAndCoins(int playerId, int score, int coins);
+    void ReportTournamentCount(int playerId, int count);
+    // Absent on a second copy of the client, which removes itself.
+    ResultOutbox* outbox() { return outbox_.get(); }
 
     // One operation per endpoint. Each builds its body, sends it and, when an answer
     // arrives, hands the parsed record to the callback whatever its status. A request that
@@ -89,6 +101,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -106,6 +119,14 @@ private:
     void SendPost(const std::optional<engine::json::Ordered>& myData, const std::string& api_url, bool showLoader,
                   const std::string& answerLine, Finished finished);
     void SendGet(const std::string& sufexURL, const std::string& answerLine, Finished finished);
+
+    std::optional<int> SignedInPlayer() const;
+    void SendOutboxEntry(const OutboxEntry& entry, ResultOutbox::Done done);
+    // A purchase is judged against the coins the backend holds, so the results before it go first.
+    void AfterWaitingResults(const std::string& endpoint, const Failed& onFailed, std::function<void()> send);
+
+    std::unique_ptr<ResultOutbox> outbox_;
+    double nextOutboxRound_ = 0.0;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "game/services/rest/APIManager.h"
 
+#include "engine/core/WeakRef.h"
 #include "engine/net/http/HttpRequest.h"
 #include "game/base/profile/PlayerProfile.h"
 #include "game/services/rest/LogExcerpt.h"
@@ -62,7 +63,17 @@ void APIManager::GetRecord(const std::string& endpoint, const std::string& succe
 void APIManager::SocialLogin_Call(const std::string& playerName, const std::string& playerID, const std::string& playerEmail,
                                   APILinks::SocialLoginPlatform platform, Callback<SocialLoginResponse> callback, Failed onFailed) {
     auto body = APILinks::GetDataObject(Type::SocialLogin, playerName, playerID, playerEmail, platform);
-    PostRecord(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(callback), std::move(onFailed));
+    // The record the player signs in with shows what the outbox still holds for them, and
+    // what it holds goes out as soon as their token is in place.
+    auto merged = [self = engine::WeakRef<APIManager>(this), callback = std::move(callback)](const SocialLoginResponse& response) {
+        SocialLoginResponse shown = response;
+        APIManager* api = self.get();
+        if (api && api->outbox_ && shown.status && shown.data && shown.data->user) api->outbox_->ApplyWaitingTo(*shown.data->user);
+        if (callback) callback(shown);
+        if ((api = self.get()) && api->outbox_) api->outbox_->SendWaiting();
+    };
+    PostRecord<SocialLoginResponse>(APILinks::SOCIAL_LOGIN, body, true, "", "Social Login API call failed: ", std::move(merged),
+                                    std::move(onFailed));
 }
 
 namespace {
@@ -105,8 +116,10 @@ void APIManager::GetShop_Call(Callback<ShopResponse> callback, Failed onFailed) 
 }
 
 void APIManager::PurchaseCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
-    PostRecord(APILinks::PURCHASE_CHARACTER, APILinks::GetDataObject(Type::PurchaseCharacter, shortCode), showLoader,
-               "Purchase Character Json: ", "Purchase Character API call failed: ", std::move(callback), std::move(onFailed));
+    AfterWaitingResults(APILinks::PURCHASE_CHARACTER, onFailed, [=, this] {
+        PostRecord(APILinks::PURCHASE_CHARACTER, APILinks::GetDataObject(Type::PurchaseCharacter, shortCode), showLoader,
+                   "Purchase Character Json: ", "Purchase Character API call failed: ", callback, onFailed);
+    });
 }
 
 void APIManager::SelectCharacter_Call(const std::string& shortCode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
@@ -138,8 +151,10 @@ void APIManager::RequestAvatarChange(int avatarId, Done done) {
 
 void APIManager::PurchaseOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
                                      bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
-    PostRecord(APILinks::PURCHASE_OUTFIT, APILinks::GetDataObject(Type::PurchaseOutfit, character_shortcode, outfit_shortcode),
-               showLoader, "Purchase Outfit Json: ", "Purchase Outfit API call failed: ", std::move(callback), std::move(onFailed));
+    AfterWaitingResults(APILinks::PURCHASE_OUTFIT, onFailed, [=, this] {
+        PostRecord(APILinks::PURCHASE_OUTFIT, APILinks::GetDataObject(Type::PurchaseOutfit, character_shortcode, outfit_shortcode),
+                   showLoader, "Purchase Outfit Json: ", "Purchase Outfit API call failed: ", callback, onFailed);
+    });
 }
 
 void APIManager::SelectOutfit_Call(const std::string& character_shortcode, const std::string& outfit_shortcode,
@@ -149,8 +164,10 @@ void APIManager::SelectOutfit_Call(const std::string& character_shortcode, const
 }
 
 void APIManager::PurchasePaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {
-    PostRecord(APILinks::PURCHASE_PADDLE, APILinks::GetDataObject(Type::PurchasePaddle, paddle_shortcode), showLoader,
-               "Purchase Paddle Json: ", "Purchase Paddle API call failed: ", std::move(callback), std::move(onFailed));
+    AfterWaitingResults(APILinks::PURCHASE_PADDLE, onFailed, [=, this] {
+        PostRecord(APILinks::PURCHASE_PADDLE, APILinks::GetDataObject(Type::PurchasePaddle, paddle_shortcode), showLoader,
+                   "Purchase Paddle Json: ", "Purchase Paddle API call failed: ", callback, onFailed);
+    });
 }
 
 void APIManager::SelectPaddle_Call(const std::string& paddle_shortcode, bool showLoader, Callback<SocialLoginResponse> callback, Failed onFailed) {

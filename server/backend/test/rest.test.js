@@ -174,6 +174,8 @@ test('update-profile sets exactly the fields the body carries and answers the re
   assert.equal(answer.json.data.user.coins, 1100);
   answer = await client.post('update-profile', { tournaments_won: 2 }, token);
   assert.deepEqual(answer.json, { tournaments_won: 2 });
+  answer = await client.post('update-profile', { tournaments_won: 1 }, token);
+  assert.deepEqual(answer.json, { tournaments_won: 2 }, 'an older count sent again takes no win away');
   const profile = (await client.get('get-profile', token)).json.data.user;
   assert.deepEqual({ ...profile, rank: 0 },
     { ...user, rank: 0, coins: 1100, experience_points: 150, avatar: 4, tournaments_won: 2 });

@@ -1,9 +1,11 @@
 const HOUR_MS = 60 * 60 * 1000;
-const PLAYER_COLUMNS = 'id, coins, experience_points, reward_clock';
+const PLAYER_COLUMNS = 'id, coins, experience_points, reward_clock, tournaments_won';
 
-// The "update-profile" request: the avatar and the tournament count are taken
-// as sent; coin and experience totals only as far as the reward policy can
-// account for the increase, booked in the ledger with their reason.
+// The "update-profile" request: the avatar is taken as sent and the tournament
+// count as far as it goes up (a device re-sending an older count after a lost
+// answer must not take wins away); coin and experience totals only as far as
+// the reward policy can account for the increase, booked in the ledger with
+// their reason.
 export class ProfileUpdates {
   #db;
   #ledger;
@@ -46,7 +48,8 @@ export class ProfileUpdates {
         await tx.run('UPDATE players SET avatar = ? WHERE id = ?', [fields.avatar, player.id]);
       }
       if (fields.tournaments_won !== undefined) {
-        await tx.run('UPDATE players SET tournaments_won = ? WHERE id = ?', [fields.tournaments_won, player.id]);
+        await tx.run('UPDATE players SET tournaments_won = ? WHERE id = ?',
+          [Math.max(Number(player.tournaments_won), fields.tournaments_won), player.id]);
       }
       return { ok: true, reason: null, playerId: player.id };
     });
