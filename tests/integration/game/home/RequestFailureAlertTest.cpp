@@ -67,9 +67,12 @@ protected:
     bool WaitForAlert() {
         return testing_support::RunUntilRealTime(*running, [] { return UiProbe::IsShown("AlertPopUp"); }, 20.0) >= 0;
     }
-    // Waits for a button's flight into place to end, then taps it.
+    // Waits for a button's flight into place to end, and for a loading panel over it to go
+    // (Facebook's start-up holds one until the backend has answered or given up), then taps it.
     bool Press(const std::string& name) {
         if (testing_support::RunUntil(*running, [&] { return UiProbe::IsShown(name); }, 600) < 0) return false;
+        if (testing_support::RunUntilRealTime(*running, [] { return !UiProbe::IsShown("LoadingPanel"); }, 20.0) < 0)
+            return false;
         testing_support::RunFrames(*running, 90);
         return UiProbe::Press(*running, name);
     }
