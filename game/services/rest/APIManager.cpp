@@ -40,8 +40,8 @@ void APIManager::Awake() {
     clientId = engine::Configuration::Get("apple.client_id", clientId);
     clientSecret = engine::Configuration::Get("apple.client_secret", clientSecret);
     refreshToken = engine::Configuration::Get("apple.refresh_token", refreshToken);
-    timeoutSeconds = engine::Configuration::GetNumber("rest.timeout_seconds", timeoutSeconds);
-    maxAnswerBytes = static_cast<size_t>(engine::Configuration::GetNumber("rest.max_answer_bytes", static_cast<double>(maxAnswerBytes)));
+    timeoutSeconds = engine::Configuration::GetNumber("rest.timeout_seconds", timeoutSeconds, 0.1, 600.0);
+    maxAnswerBytes = static_cast<size_t>(engine::Configuration::GetNumber("rest.max_answer_bytes", static_cast<double>(maxAnswerBytes), 1024.0, 268435456.0));
     engine::net::HttpClient::Shared().AttachTo(engine::Engine::Current());
 }
 
