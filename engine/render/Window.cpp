@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/input/FocusEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/SdlInput.h"
@@ -47,6 +48,8 @@ bool Window::Open(const Options& options, std::string& error) {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     RefreshScreenSize();
+    // A device with a touch screen (a phone) is played by touch until a key says otherwise.
+    if (SDL_GetNumTouchDevices() > 0) Input::SetTouchInUse(true);
     return true;
 }
 
@@ -73,6 +76,14 @@ bool Window::PumpEvents() {
         if (event.type == SDL_QUIT) open = false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ReleaseKeysAndButtons();
+        // Another window or app took over (a phone call, a switch of apps, a minimised window).
+        if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                               event.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
+            event.type == SDL_APP_WILLENTERBACKGROUND)
+            FocusEvents::Notify(false);
+        if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+            event.type == SDL_APP_DIDENTERFOREGROUND)
+            FocusEvents::Notify(true);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) SetFullscreen(!fullscreen_);
         SdlInput::Handle(event, pixelsPerPoint);
     }

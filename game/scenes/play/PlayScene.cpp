@@ -13,6 +13,7 @@
 #include "game/match/camera/CameraManager.h"
 #include "game/match/camera/LocalPlayerCamera.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/director/MatchPause.h"
 #include "game/match/director/UIManager.h"
 #include "game/match/eventlog/EventLogFile.h"
 #include "game/match/eventlog/MatchEventLog.h"
@@ -89,6 +90,7 @@ void PlayScene::Build() {
                                      cameraManager->team_A_CameraPosition->rotation());
 
     UIManager* ui = MatchUiBuilder::Build();
+    if (ui->matchPause) ui->matchPause->pauseOnFocusLoss = !autoplay;
 
     engine::GameObject* directorObject = engine::GameObject::Create("GameManager");
     auto* director = directorObject->AddComponent<GameManager>();

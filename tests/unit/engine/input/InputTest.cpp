@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/FocusEvents.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/SdlInput.h"
@@ -105,6 +106,45 @@ TEST_F(InputTest, SdlEventsBecomeKeysAndPointersWithYUp) {
     EXPECT_EQ(events[2].phase, PointerPhase::Up);
     EXPECT_EQ(Input::pointerCount(), 1) << "the mouse is still down";
     EXPECT_TRUE(Input::TakePointerEvents().empty());
+}
+
+TEST_F(InputTest, AFingerMeansTouchUntilAKeyIsPressed) {
+    EXPECT_FALSE(Input::touchInUse());
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    SdlInput::Handle(finger, {1, 1});
+    EXPECT_TRUE(Input::touchInUse());
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SdlInput::Handle(mouse, {1, 1});
+    EXPECT_TRUE(Input::touchInUse()) << "a mouse press says nothing about the keys";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SdlInput::Handle(key, {1, 1});
+    EXPECT_FALSE(Input::touchInUse());
+}
+
+TEST(FocusEvents, HandlersHearEachChangeOnceAndMayLeaveWhileHearing) {
+    std::vector<bool> heard;
+    int second = 0;
+    int first = FocusEvents::Add([&](bool focused) {
+        heard.push_back(focused);
+        FocusEvents::Remove(second);
+    });
+    int secondCalls = 0;
+    second = FocusEvents::Add([&](bool) { ++secondCalls; });
+    FocusEvents::Notify(true);  // no change
+    FocusEvents::Notify(false);
+    FocusEvents::Notify(false);
+    EXPECT_FALSE(FocusEvents::focused());
+    FocusEvents::Notify(true);
+    FocusEvents::Remove(first);
+    FocusEvents::Notify(false);
+    FocusEvents::Notify(true);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(secondCalls, 0) << "removed by the first handler before its turn";
 }
 
 }  // namespace

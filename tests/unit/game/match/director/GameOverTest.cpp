@@ -89,7 +89,7 @@ TEST_F(GameOverTest, AGuestWhoLosesIsPaidSavedAndShownTheLoss) {
 
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(ui->GetCurrentScreen(), ScreensEnum::GameOver);
-    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Loose");
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Lose");
     EXPECT_FALSE(screen()->starsHeader->activeSelf());
     EXPECT_EQ(screen()->scoreText->text, "150");
     EXPECT_EQ(screen()->rewardedCoinsText->text, "1100");
