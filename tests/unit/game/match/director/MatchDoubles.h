@@ -133,11 +133,13 @@ class FakeSetup : public engine::Component, public IGameSettings {
 public:
     std::vector<IPlayerController*> players;
     FakeBall* ball = nullptr;
+    PlayerDoubleJoystickInput* controls = nullptr;
     int initializeCalls = 0;
+    int leaveCalls = 0;
 
     IBall* GetBall_Ref() const override { return ball; }
     void SetBall_Ref(IBall*) override {}
-    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return nullptr; }
+    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return controls; }
     void SetJoystickMovementController(PlayerDoubleJoystickInput*) override {}
     void InitializeGame() override {
         ++initializeCalls;
@@ -163,7 +165,7 @@ public:
         return nullptr;
     }
     std::vector<IPlayerController*> GetPlayerControllerList() override { return players; }
-    void LeaveGame() override {}
+    void LeaveGame() override { ++leaveCalls; }
 
     FakePlayer* Player(TeamType team, int server) const {
         for (auto* p : players) {
