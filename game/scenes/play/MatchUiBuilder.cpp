@@ -83,11 +83,11 @@ GameOverScreen* BuildGameOverScreen(engine::Transform& parent) {
     MenuKit::Label("CoinsCaption", r, {0.5f, 0.5f}, {180, 20}, {360, 60}, "Coins", 36, Palette::TextMuted);
     screen->scoreText = MenuKit::Label("ScoreText", r, {0.5f, 0.5f}, {-230, -50}, {220, 80}, "0", 64,
                                        Palette::Text, TextAnchor::MiddleRight);
-    screen->earnedScoreText = MenuKit::Label("EarnedScoreText", r, {0.5f, 0.5f}, {-50, -50}, {140, 80}, "", 40,
+    screen->earnedScoreText = MenuKit::Label("EarnedScoreText", r, {0.5f, 0.5f}, {-36, -50}, {140, 80}, "", 40,
                                              Palette::Court, TextAnchor::MiddleLeft);
     screen->rewardedCoinsText = MenuKit::Label("RewardedCoinsText", r, {0.5f, 0.5f}, {130, -50}, {220, 80}, "0", 64,
                                                Palette::Ball, TextAnchor::MiddleRight);
-    screen->earnedCoinsText = MenuKit::Label("EarnedCoinsText", r, {0.5f, 0.5f}, {310, -50}, {140, 80}, "", 40,
+    screen->earnedCoinsText = MenuKit::Label("EarnedCoinsText", r, {0.5f, 0.5f}, {324, -50}, {140, 80}, "", 40,
                                              Palette::Court, TextAnchor::MiddleLeft);
     screen->HomeButton =
         MenuKit::Button("HomeButton", r, {0.5f, 0.5f}, {-200, -220}, {360, 120}, "Home", Palette::Court, nullptr, 48);
