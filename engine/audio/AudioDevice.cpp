@@ -64,6 +64,16 @@ bool AudioDevice::silent() { return state().device == 0; }
 
 AudioMixer& AudioDevice::mixer() { return state().mixer; }
 
+void AudioDevice::PauseSounds() {
+    Catch();
+    state().mixer.HoldAll();
+}
+
+void AudioDevice::ResumeSounds() {
+    Catch();
+    state().mixer.ResumeHeld();
+}
+
 void AudioDevice::Catch() {
     DeviceState& s = state();
     if (s.device || !Engine::Exists()) return;

@@ -17,6 +17,10 @@ public:
     static bool silent();
 
     static AudioMixer& mixer();
+    // Holds every sound playing now until ResumeSounds (a paused game); sounds started in
+    // between play as usual.
+    static void PauseSounds();
+    static void ResumeSounds();
     // Brings the silent device up to the engine's real time; sources call it before asking
     // the mixer anything.
     static void Catch();

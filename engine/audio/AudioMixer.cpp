@@ -22,6 +22,21 @@ void AudioMixer::StopAll() {
     voices_.clear();
 }
 
+void AudioMixer::HoldAll() {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) v.held = true;
+}
+
+void AudioMixer::ResumeHeld() {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) v.held = false;
+}
+
+bool AudioMixer::IsHeld(int voice) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice && v.held; });
+}
+
 void AudioMixer::SetVolume(int voice, float volume) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
@@ -67,6 +82,7 @@ void AudioMixer::Advance(size_t frames) {
 
 void AudioMixer::Run(float* out, size_t frames) {
     for (Voice& v : voices_) {
+        if (v.held) continue;
         const AudioClip& clip = *v.clip;
         const double step = static_cast<double>(clip.sampleRate) / outputRate_;
         const auto length = static_cast<double>(clip.frames());

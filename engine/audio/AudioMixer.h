@@ -24,6 +24,11 @@ public:
     // Seconds into the clip.
     float Position(int voice) const;
     int playingCount() const;
+    // Holds every voice playing now where it is, silent, until ResumeHeld; voices started
+    // later play as usual (the taps of a pause menu are heard).
+    void HoldAll();
+    void ResumeHeld();
+    bool IsHeld(int voice) const;
 
     // Adds frames of every playing voice into out (stereo, interleaved) after clearing it.
     void Mix(float* out, size_t frames);
@@ -37,6 +42,7 @@ private:
         double position;  // in clip frames
         float volume;
         bool loop;
+        bool held = false;
     };
     void Run(float* out, size_t frames);
 

@@ -20,6 +20,7 @@ struct State {
     std::vector<PointerEvent> queue;
     std::unordered_set<int> down;
     std::unordered_set<std::string> reportedUnknown;
+    bool touchInUse = false;
 };
 
 State& state() {
@@ -80,6 +81,9 @@ void Input::ClearAxisOverride(std::string_view axis) {
     if (auto it = o.find(axis); it != o.end()) o.erase(it);
 }
 
+bool Input::touchInUse() { return state().touchInUse; }
+void Input::SetTouchInUse(bool touch) { state().touchInUse = touch; }
+
 void Input::PushPointer(const PointerEvent& event) {
     auto& s = state();
     if (event.phase == PointerPhase::Down) s.down.insert(event.pointerId);
@@ -111,6 +115,7 @@ void Input::Reset() {
     s.overrides.clear();
     s.queue.clear();
     s.down.clear();
+    s.touchInUse = false;
 }
 
 }  // namespace engine

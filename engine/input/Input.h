@@ -39,6 +39,11 @@ public:
     // Pointers now held down (mouse with a button pressed, fingers on the screen).
     static int pointerCount();
 
+    // Whether the player plays by touch: the last thing used was a finger on the screen
+    // rather than a key. The window sets it from the platform's events.
+    static bool touchInUse();
+    static void SetTouchInUse(bool touch);
+
     // Lets go of every key and gamepad button (the window lost focus and would miss the releases).
     static void ReleaseKeysAndButtons();
     // Back to nothing pressed, no overrides, no queued pointers.

@@ -59,7 +59,10 @@ void SdlInput::Handle(const SDL_Event& event, glm::vec2 pixelsPerPoint) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (auto key = KeyFor(event.key.keysym.sym)) Input::SetKey(*key, event.type == SDL_KEYDOWN);
+            if (auto key = KeyFor(event.key.keysym.sym)) {
+                Input::SetKey(*key, event.type == SDL_KEYDOWN);
+                if (event.type == SDL_KEYDOWN) Input::SetTouchInUse(false);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -75,6 +78,7 @@ void SdlInput::Handle(const SDL_Event& event, glm::vec2 pixelsPerPoint) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (event.type == SDL_FINGERDOWN) Input::SetTouchInUse(true);
             PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                               : PointerPhase::Move;

@@ -47,6 +47,8 @@ bool Window::Open(const Options& options, std::string& error) {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     RefreshScreenSize();
+    // A device with a touch screen (a phone) is played by touch until a key says otherwise.
+    if (SDL_GetNumTouchDevices() > 0) Input::SetTouchInUse(true);
     return true;
 }
 

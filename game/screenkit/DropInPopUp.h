@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Tween.h"
 #include "game/screenkit/IAnimationScript.h"
@@ -15,7 +16,11 @@ public:
     glm::vec3 animatingContainerInitialPosition{0.0f};
 
     void LeanMove() override {
-        if (animatingContainer) engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f).SetEase(engine::ui::Ease::OutBounce);
+        if (!animatingContainer) return;
+        // Over a paused game (its clock stopped) the panel still drops in, on real time.
+        engine::ui::Tween::MoveLocalY(*animatingContainer, 0.0f, 1.0f)
+            .SetEase(engine::ui::Ease::OutBounce)
+            .SetIgnoreTimeScale(engine::Time::timeScale() <= 0.0f);
     }
     void LeanReset() override {
         engine::ui::Tween::CancelAll();

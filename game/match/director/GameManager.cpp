@@ -55,20 +55,18 @@ void GameManager::InitializeGame() {
     gameSettings->InitializeGame();
 }
 
-void GameManager::ShowSideOutUnlessPartnerServes() {
-    if (engine->GameType_Ref() == GameType::Doubles) {
-        IPlayerController* server = engine->ServingPlayer_Ref();
-        if (server && server->BallServerNo() == 2) uiManager->ShowSideOutMessage();
-    } else {
-        uiManager->ShowSideOutMessage();
-    }
+void GameManager::ShowOutcome(bool servingTeamWon) {
+    const TeamType serving = engine->ServingTeam_Ref();
+    if (servingTeamWon) uiManager->ShowPointFor(serving);
+    // Doubles, first server: the partner serves next.
+    else if (engine->CheckIsServerPlayerAvailable()) uiManager->ShowSecondServeFor(serving);
+    else uiManager->ShowSideOutFor(serving == TeamType::Team_A ? TeamType::Team_B : TeamType::Team_A);
 }
 
 void GameManager::BallMissedByTeam(TeamType lastTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
     uiManager->ShowBallMissed();
-    if (engine->IsThisServingTeam(lastTimeWhoHitTheBall)) uiManager->PointScoreMessage();
-    else ShowSideOutUnlessPartnerServes();
+    ShowOutcome(engine->IsThisServingTeam(lastTimeWhoHitTheBall));
     StartPause(PauseAfterBallEnd, [this, lastTimeWhoHitTheBall] {
         if (engine->IsThisServingTeam(lastTimeWhoHitTheBall)) PointStep(true);
         else SwitchBall();
@@ -78,8 +76,7 @@ void GameManager::BallMissedByTeam(TeamType lastTimeWhoHitTheBall) {
 void GameManager::BallOutsideByTeam(TeamType lastTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
     uiManager->ShowBallOutside();
-    if (!engine->IsThisServingTeam(lastTimeWhoHitTheBall)) uiManager->PointScoreMessage();
-    else ShowSideOutUnlessPartnerServes();
+    ShowOutcome(!engine->IsThisServingTeam(lastTimeWhoHitTheBall));
     StartPause(PauseAfterBallEnd, [this, lastTimeWhoHitTheBall] {
         if (engine->IsThisServingTeam(lastTimeWhoHitTheBall)) {
             LogLine("Switching Ball");
@@ -93,6 +90,7 @@ void GameManager::BallOutsideByTeam(TeamType lastTimeWhoHitTheBall) {
 void GameManager::KitchAreaVolley_Foul(TeamType latTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
     uiManager->ShowKitchenAreaFoul();
+    ShowOutcome(!engine->IsThisServingTeam(latTimeWhoHitTheBall));
     StartPause(PauseAfterKitchenFoul, [this, latTimeWhoHitTheBall] {
         if (engine->IsThisServingTeam(latTimeWhoHitTheBall)) SwitchBall();
         else PointStep(false);
@@ -111,6 +109,9 @@ void GameManager::StartPause(float seconds, std::function<void()> resolution) {
         ~Pending() { --count; }
     } pending{pendingRallyEnds_};
     co_await ::engine::WaitForSeconds{seconds};
+    // The next rally starts once its reason and outcome have been read.
+    if (uiManager && uiManager->BannersPending())
+        co_await ::engine::WaitUntil{[this] { return !uiManager || !uiManager->BannersPending(); }};
     if (!SceneComplete()) co_return;
     uiManager->ShowFoulText("", false);
     resolution();
@@ -155,6 +156,8 @@ void GameManager::TwoBounceRuleStart() {
     engine->inTwoBounceRule = true;
     engine->twoBounceRuleCount = 0;
     SetRestrictMovementOfAll(true);
+    // Every serve is announced; a finished match has none to come.
+    if (uiManager->GetCurrentScreen() != ScreensEnum::GameOver) uiManager->ShowServeMessage();
 }
 
 void GameManager::TwoBounceRuleEnd() {

@@ -21,8 +21,9 @@ class IPlayerController;
 class UIManager;
 
 // The director of a match in the play scene: creates the match set-up for the way the
-// match is played, turns rally endings into the rules engine's decisions after a pause,
-// and restarts the two-bounce rule before every serve.
+// match is played, turns rally endings into the rules engine's decisions after a pause
+// (long enough for the rally's reason and outcome banners), and restarts the two-bounce
+// rule and announces the server before every serve.
 class GameManager : public engine::Component {
 public:
     static constexpr float MatchTimeScale = 0.75f;
@@ -84,7 +85,8 @@ private:
     engine::Task WaitAfterEvent(float seconds, std::function<void()> resolution);
     void StartPause(float seconds, std::function<void()> resolution);
     void PointStep(bool resetCamera);
-    void ShowSideOutUnlessPartnerServes();
+    // The rally's outcome banner, shown after its reason.
+    void ShowOutcome(bool servingTeamWon);
     void SetRestrictMovementOfAll(bool restricted);
     bool SceneComplete() const;
     void LogLine(const std::string& line) const;

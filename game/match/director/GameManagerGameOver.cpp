@@ -7,6 +7,8 @@
 #include "game/match/director/ControlsVisibility.h"
 #include "game/match/director/GameManager.h"
 #include "game/match/director/MatchResult.h"
+#include "game/match/director/MatchSideNames.h"
+#include "game/match/director/MatchSummary.h"
 #include "game/match/director/UIManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/tournament/TournamentManager.h"
@@ -79,4 +81,11 @@ void GameManager::GameOver() {
                        profile->GetPlayerGameLose()};
     MatchResults::onResultBooked.Raise(result);
     uiManager->ShowGameOverScreen(winner, profile->CurrentScore(), profile->CurrentCoins(), localWon);
+    MatchSummary summary;
+    summary.finalScore = MatchSideNames::Of(TeamType::Team_A) + "  " + std::to_string(engine->Team_A_Score) + " - " +
+                         std::to_string(engine->Team_B_Score) + "  " + MatchSideNames::Of(TeamType::Team_B);
+    summary.experienceEarned = ExperiencePerMatch;
+    summary.coinsEarned = CoinsPerMatch;
+    summary.canRematch = profile->GetNetworkType() == NetworkType::Offline;
+    uiManager->ShowMatchSummary(summary);
 }

@@ -5,9 +5,12 @@
 #include "game/base/vocabulary/TeamType.h"
 #include "game/screenkit/Screen.h"
 
-// The end of a match: who won, the player's experience and coins, and the way home. Enter,
-// Space or the gamepad's A press the home button too, so that a match played on keys or a
-// gamepad can be left the same way.
+struct MatchSummary;
+
+// The end of a match: who won, the final score, the player's experience and coins with what
+// this match added, the way home and, after training, a rematch. Enter, Space or the
+// gamepad's A press the home button too, so that a match played on keys or a gamepad can
+// be left the same way.
 class GameOverScreen : public CustomScreenNavigation::Screen {
 public:
     engine::GameObject* starsHeader = nullptr;
@@ -15,10 +18,15 @@ public:
     engine::ui::Text* scoreText = nullptr;
     engine::ui::Text* rewardedCoinsText = nullptr;
     engine::ui::Button* HomeButton = nullptr;
+    engine::ui::Text* finalScoreText = nullptr;
+    engine::ui::Text* earnedScoreText = nullptr;
+    engine::ui::Text* earnedCoinsText = nullptr;
+    engine::ui::Button* RematchButton = nullptr;
 
     GameOverScreen() { thisScreen = ScreensEnum::GameOver; }
 
     void ShowGameOverWithStats(TeamType winnerTeam, int score, int coins, bool isWinner);
+    void ShowMatchSummary(const MatchSummary& summary);
 
 protected:
     void Start() override;

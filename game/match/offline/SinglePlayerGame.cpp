@@ -63,6 +63,10 @@ void SinglePlayerGame::InitializeGame() {
         if (visible) controls->Show();
         else controls->Hide();
     };
+    ControlsVisibility::shown = [](PlayerDoubleJoystickInput* controls) {
+        return engine::Engine::Current().IsAlive(static_cast<const engine::Component*>(controls)) &&
+               controls->gameObject().activeSelf();
+    };
     instantiatedPlayersList.clear();
     StartTask(WaitUntilAllPlayersInstantiated());
 

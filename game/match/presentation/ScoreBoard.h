@@ -7,7 +7,8 @@ namespace engine::ui {
 class Text;
 }
 
-// The in-match score: team names, scores and the serving team's server number.
+// The in-match score: team names, scores and the serving team's server number. A point
+// counts on the board when the banner announcing it appears.
 class ScoreBoard : public engine::Component {
 public:
     engine::ui::Text* team_A_Name = nullptr;
@@ -18,8 +19,14 @@ public:
     engine::ui::Text* team_B_ServerNumber = nullptr;
 
     void UpdateScore(TeamType ServingTeam, int serverNo, int teamAScore, int teamBScore, GameType gameType);
+    void ShowPointFor(TeamType team);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void ShowScores();
+    int shownA_ = 0;
+    int shownB_ = 0;
 };

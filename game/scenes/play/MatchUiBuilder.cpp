@@ -7,9 +7,11 @@
 #include "engine/ui/UiFactory.h"
 #include "game/match/director/GameOverScreen.h"
 #include "game/match/director/GamePlayScreen.h"
+#include "game/match/director/MatchPause.h"
 #include "game/match/director/UIManager.h"
 #include "game/match/presentation/GamePlayHeaderUI.h"
 #include "game/match/presentation/ScoreBoard.h"
+#include "game/match/presentation/ServeHint.h"
 #include "game/screenkit/ConfirmationPopUp.h"
 #include "game/screenkit/MenuKit.h"
 #include "game/screenkit/Palette.h"
@@ -75,16 +77,52 @@ GameOverScreen* BuildGameOverScreen(engine::Transform& parent) {
         MenuKit::Panel("Star", stars->transform(), {0.5f, 0.5f}, {i * 150.0f, i == 0 ? 20.0f : 0.0f}, {90, 90}, Palette::Ball,
                        45);
     screen->starsHeader = &stars->gameObject();
-    screen->gameWinOrLoseHeaderText = MenuKit::Label("HeaderText", r, {0.5f, 0.5f}, {0, 170}, {800, 120}, "", 90);
-    MenuKit::Label("ScoreCaption", r, {0.5f, 0.5f}, {-180, 40}, {360, 60}, "Experience", 36, Palette::TextMuted);
-    MenuKit::Label("CoinsCaption", r, {0.5f, 0.5f}, {180, 40}, {360, 60}, "Coins", 36, Palette::TextMuted);
-    screen->scoreText = MenuKit::Label("ScoreText", r, {0.5f, 0.5f}, {-180, -30}, {360, 80}, "0", 64);
-    screen->rewardedCoinsText = MenuKit::Label("RewardedCoinsText", r, {0.5f, 0.5f}, {180, -30}, {360, 80}, "0", 64,
-                                               Palette::Ball);
+    screen->gameWinOrLoseHeaderText = MenuKit::Label("HeaderText", r, {0.5f, 0.5f}, {0, 180}, {800, 120}, "", 90);
+    screen->finalScoreText = MenuKit::Label("FinalScoreText", r, {0.5f, 0.5f}, {0, 90}, {840, 70}, "", 48);
+    MenuKit::Label("ScoreCaption", r, {0.5f, 0.5f}, {-180, 20}, {360, 60}, "Experience", 36, Palette::TextMuted);
+    MenuKit::Label("CoinsCaption", r, {0.5f, 0.5f}, {180, 20}, {360, 60}, "Coins", 36, Palette::TextMuted);
+    screen->scoreText = MenuKit::Label("ScoreText", r, {0.5f, 0.5f}, {-230, -50}, {220, 80}, "0", 64,
+                                       Palette::Text, TextAnchor::MiddleRight);
+    screen->earnedScoreText = MenuKit::Label("EarnedScoreText", r, {0.5f, 0.5f}, {-36, -50}, {140, 80}, "", 40,
+                                             Palette::Court, TextAnchor::MiddleLeft);
+    screen->rewardedCoinsText = MenuKit::Label("RewardedCoinsText", r, {0.5f, 0.5f}, {130, -50}, {220, 80}, "0", 64,
+                                               Palette::Ball, TextAnchor::MiddleRight);
+    screen->earnedCoinsText = MenuKit::Label("EarnedCoinsText", r, {0.5f, 0.5f}, {324, -50}, {140, 80}, "", 40,
+                                             Palette::Court, TextAnchor::MiddleLeft);
     screen->HomeButton =
-        MenuKit::Button("HomeButton", r, {0.5f, 0.5f}, {0, -220}, {420, 120}, "Home", Palette::Court, nullptr, 48);
+        MenuKit::Button("HomeButton", r, {0.5f, 0.5f}, {-200, -220}, {360, 120}, "Home", Palette::Court, nullptr, 48);
+    screen->RematchButton =
+        MenuKit::Button("RematchButton", r, {0.5f, 0.5f}, {200, -220}, {360, 120}, "Rematch", Palette::Sky, nullptr, 48);
+    screen->RematchButton->gameObject().SetActive(false);
     root->gameObject().SetActive(false);
     return screen;
+}
+
+// Top right, across from the back button. Online the button is greyed and says why.
+void BuildPauseButton(engine::Transform& parent, MatchPause& pause) {
+    auto* corner = MenuKit::Rect("PauseCorner", parent, {1.0f, 1.0f}, {-150, -70}, {260, 110});
+    pause.pauseButton = MenuKit::Button("PauseButton", corner->transform(), {0.5f, 0.5f}, {40, 0}, {160, 90}, "Pause",
+                                        Palette::Sky, nullptr, 34);
+    pause.refusalText = MenuKit::Label("PauseRefusal", parent, {1.0f, 1.0f}, {-200, -150}, {380, 40}, "", 24,
+                                       Palette::Text, TextAnchor::MiddleRight);
+    pause.refusalText->gameObject().SetActive(false);
+}
+
+// Dims the whole match, header included, so nothing under it can be pressed.
+void BuildPausePanel(engine::Transform& parent, MatchPause& pause) {
+    const glm::vec4 dim = Palette::Dim;
+    auto* root = MenuKit::FullScreen("PausePanel", parent, &dim);
+    auto& r = root->transform();
+    MenuKit::Panel("Card", r, {0.5f, 0.5f}, {0, 0}, {760, 560}, Palette::Panel);
+    MenuKit::Label("PauseTitle", r, {0.5f, 0.5f}, {0, 170}, {700, 110}, "Paused", 84);
+    MenuKit::Label("PauseMessage", r, {0.5f, 0.5f}, {0, 70}, {700, 60}, "Leaving ends the match; it will not count.", 32,
+                   Palette::TextMuted);
+    pause.resumeButton =
+        MenuKit::Button("ResumeButton", r, {0.5f, 0.5f}, {0, -50}, {440, 110}, "Resume", Palette::Court, nullptr, 46);
+    pause.leaveButton =
+        MenuKit::Button("LeaveButton", r, {0.5f, 0.5f}, {0, -180}, {440, 110}, "Leave Match", Palette::Coral, nullptr, 46);
+    pause.pausePanel = &root->gameObject();
+    root->gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -101,8 +139,15 @@ UIManager* MatchUiBuilder::Build() {
                                 Palette::Coral);
     foul->gameObject().SetActive(false);
     ui->FoulText.widget = foul;
+    auto* hint = MenuKit::Label("ServeHintText", gamePlay->transform(), {0.5f, 0.0f}, {0, 250}, {1100, 70}, "", 40,
+                                Palette::Ball);
+    hint->gameObject().SetActive(false);
+    gamePlay->gameObject().AddComponent<ServeHint>()->hintText.widget = hint;
     GamePlayHeaderUI* header = BuildHeader(c);
+    auto* pause = canvas->gameObject().AddComponent<MatchPause>();
+    BuildPauseButton(c, *pause);
     GameOverScreen* gameOver = BuildGameOverScreen(c);
+    BuildPausePanel(c, *pause);
 
     ConfirmationPopUp* popup = ConfirmationPopUp::Create(c);
     popup->SetTitle("Leave Match").SetMessage("Do you want to leave the match? It will not count.");
@@ -113,5 +158,6 @@ UIManager* MatchUiBuilder::Build() {
     ui->gamePlayHeaderUI = header;
     ui->gameLeaveConfirmationPopUp = popup;
     ui->screenNavigationManager = navigation;
+    ui->matchPause = pause;
     return ui;
 }

@@ -15,6 +15,7 @@
 #include "game/match/camera/CameraManager.h"
 #include "game/match/camera/LocalPlayerCamera.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/director/MatchPause.h"
 #include "game/match/director/UIManager.h"
 #include "game/match/eventlog/EventLogFile.h"
 #include "game/match/eventlog/MatchEventLog.h"
@@ -106,6 +107,7 @@ void PlayScene::Build() {
     // the game-over screen's home button shows it until the home scene is back.
     auto* loadingCanvas = engine::ui::UiFactory::MakeCanvas("LoadingCanvas", 20);
     api->loadingPanel = &LoadingPanelUI::Create(loadingCanvas->transform())->gameObject();
+    if (ui->matchPause) ui->matchPause->pauseOnFocusLoss = !autoplay;
 
     engine::GameObject* directorObject = engine::GameObject::Create("GameManager");
     auto* director = directorObject->AddComponent<GameManager>();

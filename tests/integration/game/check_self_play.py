@@ -95,7 +95,7 @@ def main(binary, matches, work, max_score=None, environment=None):
         shots = [line for line in match if line["event"] == "shot"]
         if not shots or any(len(s["velocity"]) != 3 or s["team"] not in (0, 1) for s in shots):
             fail("shots missing or malformed")
-        if not any(line["event"] == "banner" and line["text"] == "Score Point" for line in match):
+        if not any(line["event"] == "banner" and line["text"].startswith("Point: ") for line in match):
             fail("no point banner logged")
         if not any(line["event"] == "players" for line in match):
             fail("no player snapshots")

@@ -37,6 +37,26 @@ TEST(AudioMixer, SumsVoicesAtTheirVolumesAndDropsFinishedOnes) {
     EXPECT_TRUE(mixer.IsPlaying(quiet)) << "silent is still playing";
 }
 
+TEST(AudioMixer, HeldVoicesStaySilentWhereTheyWereWhileLaterOnesPlay) {
+    AudioMixer mixer(1000);
+    int music = mixer.Play(Constant(0.5f, 10), 1.0f, false);
+    float out[2 * 20];
+    mixer.Mix(out, 4);
+    mixer.HoldAll();
+    int tap = mixer.Play(Constant(0.25f, 100), 1.0f, false);
+    mixer.Mix(out, 20);
+    EXPECT_FLOAT_EQ(out[0], 0.25f) << "only the sound started after the hold is heard";
+    EXPECT_TRUE(mixer.IsHeld(music));
+    EXPECT_FALSE(mixer.IsHeld(tap));
+    EXPECT_FLOAT_EQ(mixer.Position(music), 0.004f) << "a held voice does not move on";
+    mixer.Advance(50);
+    EXPECT_FLOAT_EQ(mixer.Position(music), 0.004f) << "nor on the silent device";
+    mixer.ResumeHeld();
+    mixer.Mix(out, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.75f);
+    EXPECT_FALSE(mixer.IsHeld(music));
+}
+
 TEST(AudioMixer, LoopingVoiceWrapsAndResamplesToTheOutputRate) {
     AudioMixer mixer(2000);
     auto ramp = std::make_shared<AudioClip>();

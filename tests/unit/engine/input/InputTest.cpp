@@ -107,4 +107,22 @@ TEST_F(InputTest, SdlEventsBecomeKeysAndPointersWithYUp) {
     EXPECT_TRUE(Input::TakePointerEvents().empty());
 }
 
+TEST_F(InputTest, AFingerMeansTouchUntilAKeyIsPressed) {
+    EXPECT_FALSE(Input::touchInUse());
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    SdlInput::Handle(finger, {1, 1});
+    EXPECT_TRUE(Input::touchInUse());
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SdlInput::Handle(mouse, {1, 1});
+    EXPECT_TRUE(Input::touchInUse()) << "a mouse press says nothing about the keys";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    SdlInput::Handle(key, {1, 1});
+    EXPECT_FALSE(Input::touchInUse());
+}
+
 }  // namespace

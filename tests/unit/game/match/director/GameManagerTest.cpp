@@ -15,9 +15,13 @@ using namespace match_doubles;
 using testing_support::RunFrames;
 using Banners = std::vector<std::string>;
 
-// 5.5 and 4.0 game seconds at time scale 0.75 and 60 frames a second.
+// 5.5 game seconds at time scale 0.75 and 60 frames a second.
 constexpr int BallEndPauseFrames = 440;
-constexpr int KitchenPauseFrames = 320;
+// A banner fills for 22 frames and shows for 2.0 game seconds (160 frames). The 4.0 s pause
+// after a kitchen volley (320 frames) is shorter than its reason and outcome banners: the
+// next rally waits for them.
+constexpr int BannerFrames = 22 + 160;
+constexpr int KitchenPauseFrames = 2 * BannerFrames;
 
 class GameManagerTest : public ::testing::Test {
 protected:
@@ -35,9 +39,16 @@ protected:
         RunFrames(engine, 1);
         // The rally is under way: the two-bounce rule has ended.
         scene->director->TwoBounceRuleEnd();
+        SettleBanners();
         ruleStarts = 0;
         placements = 0;
+    }
+    // Lets the banners up now (the serve's) run out, as they do while a rally is played.
+    void SettleBanners() {
+        for (int i = 0; i < 1000 && scene->ui->BannersPending(); ++i) RunFrames(engine, 1);
         scene->ui->banners.clear();
+        scene->ui->shown.clear();
+        ruleStarts = 0;
     }
     GameManager& director() { return *scene->director; }
     GameEngine& rules() { return *scene->rules; }
@@ -101,8 +112,9 @@ TEST_F(GameManagerTest, SinglesServerWinsTheRallyWhenTheReceiverMisses) {
                                                      });
     scene->ui->ShowFoulText("Foul", true);
     director().BallMissedByTeam(TeamType::Team_A);
-    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Missed", "Score Point"}));
+    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Missed", "Point"}));
     RunPause(BallEndPauseFrames);
+    EXPECT_EQ(scene->ui->shown, (Banners{"Ball Missed", "Point: You"}));
     EXPECT_EQ(rules().Team_A_Score, 1);
     EXPECT_EQ(rules().Team_B_Score, 0);
     EXPECT_EQ(score, (std::vector<int>{0, 1, 0}));
@@ -120,8 +132,9 @@ TEST_F(GameManagerTest, SinglesServerWinsTheRallyWhenTheReceiverMisses) {
 TEST_F(GameManagerTest, SinglesServerHittingOutSidesOut) {
     Start(GameType::Singles);
     director().BallOutsideByTeam(TeamType::Team_A);
-    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Outside", "Side Out"}));
+    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Outside", "Side out"}));
     RunPause(BallEndPauseFrames);
+    EXPECT_EQ(scene->ui->shown, (Banners{"Ball Outside", "Side out: Bot serves"}));
     EXPECT_EQ(rules().ServingTeam_Ref(), TeamType::Team_B);
     EXPECT_EQ(rules().Team_A_Score + rules().Team_B_Score, 0);
     EXPECT_TRUE(log.Contains("Switching Ball"));
@@ -135,18 +148,18 @@ TEST_F(GameManagerTest, DoublesRallyEndingsScorePassTheServeAndSideOut) {
     Start(GameType::Doubles);
     // Server 1 of Team A serving, Team B hits out: a point for A.
     director().BallOutsideByTeam(TeamType::Team_B);
-    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Outside", "Score Point"}));
+    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Outside", "Point"}));
     RunPause(BallEndPauseFrames);
     EXPECT_EQ(rules().Team_A_Score, 1);
     EXPECT_TRUE(scene->player(TeamType::Team_A, 1)->IsServing());
     ExpectNextServeReady();
 
-    // Team A hits out: only the banner, then A's server 2 serves.
-    scene->ui->banners.clear();
-    ruleStarts = 0;
+    // Team A hits out: no side out yet, A's server 2 serves.
+    SettleBanners();
     director().BallOutsideByTeam(TeamType::Team_A);
-    EXPECT_EQ(scene->ui->banners, Banners{"Ball Outside"});
+    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Outside", "Second serve"}));
     RunPause(BallEndPauseFrames);
+    EXPECT_EQ(scene->ui->shown, (Banners{"Ball Outside", "Second serve: You"}));
     EXPECT_TRUE(log.Contains("CheckIsServerPlayerAvailable: True"));
     EXPECT_TRUE(scene->player(TeamType::Team_A, 2)->IsServing());
     EXPECT_EQ(rules().CurrentServerNumber, 2);
@@ -154,11 +167,10 @@ TEST_F(GameManagerTest, DoublesRallyEndingsScorePassTheServeAndSideOut) {
     ExpectNextServeReady();
     EXPECT_EQ(ball().handedTo.back(), scene->player(TeamType::Team_A, 2));
 
-    // Server 2 loses the rally: "Side Out", and Team B's first server serves.
-    scene->ui->banners.clear();
-    ruleStarts = 0;
+    // Server 2 loses the rally: a side out, and Team B's first server serves.
+    SettleBanners();
     director().BallMissedByTeam(TeamType::Team_B);
-    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Missed", "Side Out"}));
+    EXPECT_EQ(scene->ui->banners, (Banners{"Ball Missed", "Side out"}));
     RunPause(BallEndPauseFrames);
     EXPECT_EQ(rules().ServingTeam_Ref(), TeamType::Team_B);
     EXPECT_FALSE(rules().isBallSwitched);
@@ -166,11 +178,12 @@ TEST_F(GameManagerTest, DoublesRallyEndingsScorePassTheServeAndSideOut) {
     EXPECT_EQ(ball().handedTo.back(), scene->player(TeamType::Team_B, 1));
 }
 
-TEST_F(GameManagerTest, KitchenVolleyByTheReceiverScoresAfterTheShorterPauseWithoutCameraReset) {
+TEST_F(GameManagerTest, KitchenVolleyByTheReceiverScoresOnceItsBannersHaveShownWithoutCameraReset) {
     Start(GameType::Singles);
     director().KitchAreaVolley_Foul(TeamType::Team_B);
-    EXPECT_EQ(scene->ui->banners, Banners{"Kitchen Area Foul"});
+    EXPECT_EQ(scene->ui->banners, (Banners{"Kitchen Area Foul", "Point"}));
     RunPause(KitchenPauseFrames);
+    EXPECT_EQ(scene->ui->shown, (Banners{"Kitchen Area Foul", "Point: You"}));
     EXPECT_EQ(rules().Team_A_Score, 1);
     EXPECT_EQ(scene->camera->resets, 0);
     EXPECT_EQ(placements, 2);
@@ -192,8 +205,8 @@ TEST_F(GameManagerTest, WinningPointEndsTheMatchYetTheBallAndTheRuleStillRestart
     director().BallMissedByTeam(TeamType::Team_A);
     RunFrames(engine, BallEndPauseFrames);
     ASSERT_TRUE(rules().MatchPointEnabled());
+    SettleBanners();
     placements = 0;
-    ruleStarts = 0;
     size_t handed = ball().handedTo.size();
 
     director().BallMissedByTeam(TeamType::Team_A);

@@ -22,6 +22,8 @@
 #include "game/services/tournament/TournamentSocketManager.h"
 #include "game/base/vocabulary/IGameSettings.h"
 #include "game/screenkit/ScreenNavigationManager.h"
+#include "game/screenkit/UiProbe.h"
+#include "engine/input/Screen.h"
 
 namespace {
 
@@ -40,7 +42,9 @@ protected:
 
     void SetUp() override {
         engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
+        engine::Screen::SetSize(1280, 720);
         profile = PlayerProfile::Instance();
+        profile->SetNetworkType(NetworkType::Offline);
         profile->SetLoginType(LoginType::GuestLogin);
         profile->SetTeamType(TeamType::Team_A);
         profile->SetCurrentCoins(1000);
@@ -89,10 +93,14 @@ TEST_F(GameOverTest, AGuestWhoLosesIsPaidSavedAndShownTheLoss) {
 
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(ui->GetCurrentScreen(), ScreensEnum::GameOver);
-    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Loose");
+    EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Lose");
     EXPECT_FALSE(screen()->starsHeader->activeSelf());
     EXPECT_EQ(screen()->scoreText->text, "150");
     EXPECT_EQ(screen()->rewardedCoinsText->text, "1100");
+    EXPECT_EQ(UiProbe::Label("FinalScoreText"), std::optional<std::string>("You  7 - 12  Bot"));
+    EXPECT_EQ(UiProbe::Label("EarnedScoreText"), std::optional<std::string>("+50"));
+    EXPECT_EQ(UiProbe::Label("EarnedCoinsText"), std::optional<std::string>("+100"));
+    EXPECT_TRUE(UiProbe::IsShown("RematchButton")) << "a training match";
     EXPECT_EQ(scoreUpdates, 1) << "the final score is announced once";
 
     ASSERT_EQ(results.size(), 1u);
@@ -111,6 +119,34 @@ TEST_F(GameOverTest, ASecondCallBooksNothingMore) {
     EXPECT_EQ(scoreUpdates, 1);
     EXPECT_EQ(screen()->gameWinOrLoseHeaderText->text, "You Win");
     EXPECT_TRUE(screen()->starsHeader->activeSelf());
+}
+
+TEST_F(GameOverTest, RematchPlaysTheTrainingSceneAgain) {
+    // The match's objects outlive the scene load, so that the load itself can be watched.
+    int builds = 0;
+    engine.scenes().Register(1, "Play", [&builds] { ++builds; });
+    for (engine::GameObject* object : engine.Objects()) engine.DontDestroyOnLoad(object);
+    engine.scenes().LoadScene(1);
+    testing_support::RunFrames(engine, 1);
+    ASSERT_EQ(builds, 1);
+
+    profile->SetPlayerName("Ann");
+    FinalScore(TeamType::Team_A, 11, 4);
+    director->GameOver();
+    EXPECT_EQ(UiProbe::Label("FinalScoreText"), std::optional<std::string>("Ann  11 - 4  Bot"));
+    ASSERT_TRUE(UiProbe::Press(engine, "RematchButton"));
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex, 1);
+}
+
+TEST_F(GameOverTest, AnOnlineResultOffersNoRematch) {
+    profile->SetNetworkType(NetworkType::Online);
+    FinalScore(TeamType::Team_B, 9, 11);
+    director->GameOver();
+    EXPECT_EQ(UiProbe::Label("FinalScoreText"), std::optional<std::string>("You  9 - 11  Opponent"));
+    EXPECT_TRUE(UiProbe::IsShown("HomeButton"));
+    EXPECT_FALSE(UiProbe::IsShown("RematchButton"));
+    profile->SetNetworkType(NetworkType::Offline);
 }
 
 // A guest record at the limits of an int (or past them, as a hand-edited or damaged store can

@@ -133,11 +133,13 @@ class FakeSetup : public engine::Component, public IGameSettings {
 public:
     std::vector<IPlayerController*> players;
     FakeBall* ball = nullptr;
+    PlayerDoubleJoystickInput* controls = nullptr;
     int initializeCalls = 0;
+    int leaveCalls = 0;
 
     IBall* GetBall_Ref() const override { return ball; }
     void SetBall_Ref(IBall*) override {}
-    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return nullptr; }
+    PlayerDoubleJoystickInput* GetJoystickMovementController() const override { return controls; }
     void SetJoystickMovementController(PlayerDoubleJoystickInput*) override {}
     void InitializeGame() override {
         ++initializeCalls;
@@ -163,7 +165,7 @@ public:
         return nullptr;
     }
     std::vector<IPlayerController*> GetPlayerControllerList() override { return players; }
-    void LeaveGame() override {}
+    void LeaveGame() override { ++leaveCalls; }
 
     FakePlayer* Player(TeamType team, int server) const {
         for (auto* p : players) {
@@ -206,16 +208,28 @@ public:
     void ResetCamera() override { ++resets; }
 };
 
-// Records every banner operation as it is asked for.
+// Records every banner operation as it is asked for (banners) and every banner text as it
+// appears (shown).
 class RecordingUI : public UIManager {
 public:
     std::vector<std::string> banners;
+    std::vector<std::string> shown;
+    void ShowPointFor(TeamType team) override { banners.push_back("Point"); UIManager::ShowPointFor(team); }
+    void ShowSideOutFor(TeamType team) override { banners.push_back("Side out"); UIManager::ShowSideOutFor(team); }
+    void ShowSecondServeFor(TeamType team) override { banners.push_back("Second serve"); UIManager::ShowSecondServeFor(team); }
     void ShowSideOutMessage() override { banners.push_back("Side Out"); UIManager::ShowSideOutMessage(); }
     void ShowMatchPointText() override { banners.push_back("Match Point"); UIManager::ShowMatchPointText(); }
     void ShowKitchenAreaFoul() override { banners.push_back("Kitchen Area Foul"); UIManager::ShowKitchenAreaFoul(); }
     void ShowBallMissed() override { banners.push_back("Ball Missed"); UIManager::ShowBallMissed(); }
     void ShowBallOutside() override { banners.push_back("Ball Outside"); UIManager::ShowBallOutside(); }
     void PointScoreMessage() override { banners.push_back("Score Point"); UIManager::PointScoreMessage(); }
+
+protected:
+    void OnEnable() override { shownHandler_ = onBanner.Add([this](const std::string& text) { shown.push_back(text); }); }
+    void OnDisable() override { onBanner.Remove(shownHandler_); }
+
+private:
+    HubEvent<const std::string&>::HandlerId shownHandler_ = 0;
 };
 
 // Every court spot has its own x so a position tells which list and entry it came from.

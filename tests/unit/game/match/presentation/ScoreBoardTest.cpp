@@ -44,6 +44,26 @@ TEST_F(InMatchUiTest, ScoreBoardShowsScoresNamesAndOnlyTheServingTeamsServerNumb
     EXPECT_FALSE(board->team_B_ServerNumber->gameObject().activeSelf());
 }
 
+TEST_F(InMatchUiTest, APointCountsOnTheBoardWhenItsBannerAppears) {
+    EventManager::onScoreUpdated.Raise(TeamType::Team_A, 1, 3, 2, GameType::Singles);
+    ui->ShowBallMissed();
+    ui->ShowPointFor(TeamType::Team_A);
+    const TextLabelView& banner = ui->gamePlayScreen->messageText;
+    auto outcomeShown = [&banner] { return banner.visible && banner.text.rfind("Point: ", 0) == 0; };
+    int frames = 0;
+    for (; frames < 1000 && !outcomeShown(); ++frames) {
+        ASSERT_EQ(board->team_A_Score->text, "3") << "frame " << frames << ", banner " << banner.text;
+        testing_support::RunFrames(engine, 1);
+    }
+    ASSERT_TRUE(outcomeShown());
+    EXPECT_GT(frames, 120) << "after the reason has had its two seconds";
+    EXPECT_EQ(board->team_A_Score->text, "4");
+    EXPECT_EQ(board->team_B_Score->text, "2");
+    // The rules engine's report after the rally pause agrees.
+    EventManager::onScoreUpdated.Raise(TeamType::Team_A, 1, 4, 2, GameType::Singles);
+    EXPECT_EQ(board->team_A_Score->text, "4");
+}
+
 TEST_F(InMatchUiTest, LeaveConfirmationCancelKeepsTheMatchGoing) {
     ui->ShowGameLeaveConfirmationPopUp();
     auto* popup = ui->gameLeaveConfirmationPopUp;
