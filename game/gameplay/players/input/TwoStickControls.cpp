@@ -16,8 +16,10 @@ PlayerDoubleJoystickInput* TwoStickControls::Build(engine::Transform& canvas, co
                                                                {300.0f, 300.0f}, 520.0f, settings.stickSize,
                                                                settings.handleSize);
     movement->deadZone = settings.movementDeadZone;
+    // Its area runs in from the right edge and stays right of the middle on a 4:3 screen (1440
+    // units wide), so the stick, shown in its middle when the keys aim, never covers the player.
     auto* aim = UiFactory::MakeJoystick<FloatingJoystick>("AimStick", root->transform(), {1.0f, 0.0f},
-                                                          {-520.0f, 420.0f}, 840.0f, settings.stickSize,
+                                                          {-420.0f, 420.0f}, 840.0f, settings.stickSize,
                                                           settings.handleSize);
     aim->deadZone = settings.aimDeadZone;
     if (settings.keyboardAndGamepad) root->gameObject().AddComponent<KeyboardTwoStickInput>()->controls = controls;
