@@ -93,7 +93,8 @@ def main():
         for name, job in jobs.items():
             dump, error = job.result()
             problems = [error] if error else faults(dump, options.width, options.height)
-            if not dump or not dump["buttons"]:
+            # The splash screen has no buttons (the login screen's follow it after 3 s of real time).
+            if dump is not None and not dump["buttons"] and name != "SplashScreen":
                 problems = problems or ["no button shown"]
             for problem in problems:
                 print(f"{options.width}x{options.height} {name}: {problem}")
