@@ -35,6 +35,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--config", configFile, "Settings file (a JSON object)")->check(CLI::ExistingFile);
     app.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", screenshot, "After the last frame (--frames, 60 by default), write the window's picture to this PNG file");
+    app.add_option("--ui-dump", uiDump,
+                   "After the last frame (--frames, 60 by default), write the shown buttons' and sticks' screen rectangles "
+                   "to this JSON file");
     app.add_option("--screen", screen, "Open this home-scene screen at once, as a guest (HomeScreen, ShopScreen, ...)")
         ->check([](const std::string& name) { return ParseScreensEnum(name) ? std::string() : "no screen called " + name; });
     app.add_option("--mode", mode,
@@ -64,7 +67,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         std::fprintf(stderr, "pickleball: --screenshot needs a window; leave out --headless (use xvfb-run without a display)\n");
         return 2;
     }
-    if (!screenshot.empty() && !frames) frames = 60;
+    if ((!screenshot.empty() || !uiDump.empty()) && !frames) frames = 60;
     if ((autoplay || matches) && mode.empty()) {
         std::fprintf(stderr, "pickleball: --autoplay and --matches need --mode training\n");
         return 2;

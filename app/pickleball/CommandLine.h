@@ -12,6 +12,7 @@ struct CommandLine {
     std::string configFile;
     std::optional<int64_t> frames;
     std::string screenshot;  // PNG written after the last frame
+    std::string uiDump;      // JSON of the shown buttons' screen rectangles, written after the last frame
     std::string screen;      // a home-scene screen to open at once (a ScreensEnum name)
     std::string mode;        // "training": an offline match at once, as a guest
     bool autoplay = false;   // the local player and its buttons under the autopilot

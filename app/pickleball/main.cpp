@@ -8,6 +8,7 @@
 #include "DataFolderInUse.h"
 #include "StartupSignIn.h"
 #include "TrainingSession.h"
+#include "UiDump.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Configuration.h"
 #include "engine/core/Engine.h"
@@ -174,6 +175,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pickleball: cannot write the screenshot %s\n", options.screenshot.c_str());
                 exitCode = 1;
             }
+        }
+        if (last && !options.uiDump.empty() && !UiDump::Write(options.uiDump)) {
+            std::fprintf(stderr, "pickleball: cannot write the UI dump %s\n", options.uiDump.c_str());
+            exitCode = 1;
         }
         if (window) window->SwapBuffers();
         if (session && session->finished()) {

@@ -57,6 +57,10 @@ std::vector<Canvas*> Canvas::All() {
 void Canvas::Awake() { UiRuntime::Ensure(); }
 
 float Canvas::ScaleFactor(glm::vec2 screen) const {
+    if (scaleMode == ScaleMode::ShorterSide) {
+        float reference = std::min(referenceResolution.x, referenceResolution.y);
+        return std::min(screen.x, screen.y) / reference;
+    }
     float w = std::log2(screen.x / referenceResolution.x);
     float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);

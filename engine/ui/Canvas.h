@@ -12,11 +12,17 @@ namespace engine::ui {
 class Graphic;
 
 // The root of a user interface drawn over the 3D view. Laid out at a reference resolution
-// and scaled to the screen: the scale blends the width and height ratios (0 = width only,
-// 1 = height only), so a 1920x1080 layout fills any landscape window.
+// and scaled to the screen. By default the scale follows the screen's shorter side against the
+// reference's shorter side, so the canvas is always as tall as the reference in landscape and
+// its width follows the window's shape (1440 units at 4:3, 2520 at 21:9): layouts anchor to
+// the edges and keep their middle part within the narrowest width they support.
+// MatchWidthOrHeight blends the width and height ratios instead (0 = width only, 1 = height only).
 class Canvas : public Component, public OverlaySource {
 public:
+    enum class ScaleMode { ShorterSide, MatchWidthOrHeight };
+
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
+    ScaleMode scaleMode = ScaleMode::ShorterSide;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
 
@@ -30,6 +36,8 @@ public:
     static std::vector<Canvas*> All();
 
     float ScaleFactor(glm::vec2 screen) const;
+    // The canvas's own size in its units on that screen.
+    glm::vec2 Size(glm::vec2 screen) const { return screen / ScaleFactor(screen); }
     RectGeometry RootGeometry(glm::vec2 screen) const;
     static RectGeometry ScreenGeometry(glm::vec2 screen, float scale);
 

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -52,4 +53,42 @@ std::optional<std::string> UiProbe::Label(std::string_view name) {
     if (auto* text = object->GetComponent<engine::ui::Text>()) return text->text;
     if (auto* text = object->GetComponentInChildren<engine::ui::Text>()) return text->text;
     return std::nullopt;
+}
+
+namespace {
+
+UiProbe::ScreenRect BoundsOf(const engine::GameObject& object, const engine::Transform& rect) {
+    engine::ui::RectGeometry g = engine::ui::RectTransform::GeometryOf(rect);
+    glm::vec2 lo = g.min(), hi = g.max();
+    UiProbe::ScreenRect bounds{object.name(), glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+        glm::vec2 at = g.ToScreen(corner);
+        bounds.min = glm::min(bounds.min, at);
+        bounds.max = glm::max(bounds.max, at);
+    }
+    return bounds;
+}
+
+bool Shown(const engine::GameObject& object) { return object.activeInHierarchy() && !object.destroyed(); }
+
+}  // namespace
+
+std::vector<UiProbe::ScreenRect> UiProbe::ShownButtons() {
+    std::vector<ScreenRect> shown;
+    for (engine::GameObject* object : engine::Engine::Current().Objects()) {
+        auto* button = object->GetComponent<engine::ui::Button>();
+        if (button && button->enabled() && Shown(*object)) shown.push_back(BoundsOf(*object, object->transform()));
+    }
+    return shown;
+}
+
+std::vector<UiProbe::ScreenRect> UiProbe::ShownSticks() {
+    std::vector<ScreenRect> shown;
+    for (engine::GameObject* object : engine::Engine::Current().Objects()) {
+        auto* stick = object->GetComponent<engine::ui::Joystick>();
+        if (!stick || !stick->enabled() || !Shown(*object) || !stick->background) continue;
+        if (!Shown(stick->background->gameObject())) continue;
+        shown.push_back(BoundsOf(*object, stick->background->transform()));
+    }
+    return shown;
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,4 +29,17 @@ public:
     static bool Press(engine::Engine& engine, std::string_view name);
     // The text of the label of that name (or of the first label inside it).
     static std::optional<std::string> Label(std::string_view name);
+
+    // A widget's bounds on screen in pixels, origin bottom left (turned or scaled rects give
+    // the box around their corners).
+    struct ScreenRect {
+        std::string name;
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+    };
+    // Every shown button, pressable or not, in the order of their objects.
+    static std::vector<ScreenRect> ShownButtons();
+    // The shown on-screen sticks, each as its background's rect: where the stick is drawn
+    // while a finger or the keys hold it.
+    static std::vector<ScreenRect> ShownSticks();
 };

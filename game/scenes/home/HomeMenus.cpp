@@ -50,7 +50,7 @@ void BuildLogin(HomeLayout& layout) {
                                                   "Continue with Facebook", Palette::Sky);
     screen->guestLoginButton = MenuKit::Button("GuestLoginButton", stack->transform(), {0.5f, 0.5f}, {0.0f, -1300.0f}, size,
                                                "Play as Guest", Palette::Court, DrawnIcons::Person());
-    screen->statusText = MenuKit::Label("LoginStatus", root->transform(), {0.5f, 0.0f}, {0.0f, 55.0f}, {1700.0f, 80.0f}, "", 30.0f,
+    screen->statusText = MenuKit::Label("LoginStatus", root->transform(), {0.5f, 0.0f}, {0.0f, 55.0f}, {1300.0f, 80.0f}, "", 30.0f,
                                         Palette::Ball);
 }
 
@@ -58,10 +58,12 @@ void BuildHome(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "HomeScreen", nullptr);
     auto* screen = AddScreen<MainMenuScreen>(layout, root, ScreensEnum::HomeScreen);
     layout.ui->mainMenuScreen = screen;
-    MenuKit::Panel("MenuPanel", root->transform(), {0.5f, 0.5f}, {560.0f, -30.0f}, {680.0f, 760.0f},
+    // Against the right edge; its middle is where the middle of the screen's right half is at 16:9.
+    auto* column = RightColumn(root->transform(), "MainMenuColumn", 60.0f, -30.0f, {680.0f, 760.0f});
+    engine::Transform& c = column->transform();
+    MenuKit::Panel("MenuPanel", c, {0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 760.0f},
                    {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.72f}, 48.0f);
-    MenuKit::Label("MenuTitle", root->transform(), {0.5f, 0.5f}, {560.0f, 290.0f}, {640.0f, 80.0f}, "MAIN MENU", 52.0f,
-                   Palette::Ball);
+    MenuKit::Label("MenuTitle", c, {0.5f, 0.5f}, {0.0f, 320.0f}, {640.0f, 80.0f}, "MAIN MENU", 52.0f, Palette::Ball);
     struct Entry {
         const char* name;
         const char* label;
@@ -74,9 +76,9 @@ void BuildHome(HomeLayout& layout) {
         {"LeaderboardButton", "LEADERBOARD", Palette::Sky, DrawnIcons::Trophy(), &screen->LeaderboardButton},
         {"CharacterSelectionButton", "CHARACTERS", Palette::Violet, DrawnIcons::Person(), &screen->CharacterSelectionButton},
     };
-    float y = 165.0f;
+    float y = 195.0f;
     for (Entry& entry : entries) {
-        auto* place = MenuKit::Rect(std::string(entry.name) + "Place", root->transform(), {0.5f, 0.5f}, {560.0f, y}, {560.0f, 124.0f});
+        auto* place = MenuKit::Rect(std::string(entry.name) + "Place", c, {0.5f, 0.5f}, {0.0f, y}, {560.0f, 124.0f});
         *entry.slot = MenuKit::Button(entry.name, place->transform(), {0.5f, 0.5f}, {0.0f, -1100.0f}, {560.0f, 124.0f}, entry.label,
                                       entry.color, entry.icon);
         y -= 150.0f;
@@ -104,6 +106,8 @@ void BuildMode(HomeLayout& layout) {
     MenuKit::Label("ModeTitle", root->transform(), {0.5f, 0.5f}, {0.0f, 330.0f}, {1400.0f, 100.0f}, "CHOOSE A MODE", 72.0f,
                    Palette::Text);
     auto* container = MenuKit::Rect("ModeCards", root->transform(), {0.5f, 0.5f}, {0.0f, -60.0f}, {1700.0f, 500.0f});
+    // The four cards span 1640 units: on a narrower screen the row shrinks to keep a margin.
+    ShrinkToWidth::Add(container->gameObject(), 1760.0f);
     screen->animatingContainer = &container->gameObject();
     screen->trainingRoomButton = ModeCard(container->transform(), "TrainingRoomButton", -630.0f, "TRAINING",
                                           "Singles against the computer", Palette::Court, DrawnIcons::Play());
@@ -185,7 +189,10 @@ void BuildMenuScreens(HomeLayout& layout) {
 }
 
 void BuildHeader(HomeLayout& layout) {
-    auto* bar = MenuKit::Rect("Header", *layout.canvas, {0.5f, 1.0f}, {0.0f, -70.0f}, {1920.0f, 140.0f});
+    // Across the whole top edge, however wide the screen: the back button and the player on the
+    // left, the coins and the settings on the right.
+    auto* bar = MenuKit::Rect("Header", *layout.canvas, {0.0f, 1.0f}, {0.0f, -70.0f}, {0.0f, 140.0f});
+    bar->anchorMax = {1.0f, 1.0f};
     auto* backing = bar->gameObject().AddComponent<engine::ui::Image>();
     backing->color = Palette::HeaderBar;
     auto* header = bar->gameObject().AddComponent<MainMenuHeaderUI>();

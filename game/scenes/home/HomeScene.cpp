@@ -147,6 +147,8 @@ void HomeScene::Build() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = {0.055f, 0.095f, 0.165f, 1.0f};
     camera->fieldOfView = 55.0f;
+    // The menus' side columns shrink with the screen's width; the previews keep their place beside them.
+    camera->narrowestAspect = 16.0f / 9.0f;
     auto* previewCamera = cameraObject->AddComponent<CameraRotationForCharacterSelectionScreen>();
 
     auto* managers = engine::GameObject::Create("HomeScene");

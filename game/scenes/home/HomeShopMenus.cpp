@@ -34,12 +34,14 @@ engine::GameObject* PriceTag(engine::Transform& parent, const std::string& name,
 void BuildCharacter(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "CharacterSelection", nullptr);
     auto* screen = AddScreen<CharacterSelectionScreen>(layout, root, ScreensEnum::CharacterSelection);
-    engine::Transform& t = root->transform();
+    // The arrows stand either side of the preview, which keeps its place across the screen.
+    engine::Transform& t = CentredStage(root->transform(), "ArrowStage")->transform();
     screen->leftButton = MenuKit::IconButton("LeftButton", t, {0.5f, 0.5f}, {-560.0f, -20.0f}, 140.0f, DrawnIcons::Back(),
                                              Palette::PanelRaised);
     screen->rightButton = MenuKit::IconButton("RightButton", t, {0.5f, 0.5f}, {160.0f, -20.0f}, 140.0f, DrawnIcons::Next(),
                                               Palette::PanelRaised);
-    auto* panel = MenuKit::Panel("CharacterPanel", t, {0.5f, 0.5f}, {580.0f, -40.0f}, {640.0f, 640.0f},
+    auto* column = RightColumn(root->transform(), "CharacterColumn", 60.0f, -40.0f, {640.0f, 640.0f});
+    auto* panel = MenuKit::Panel("CharacterPanel", column->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 640.0f},
                                  {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.85f}, 48.0f);
     engine::Transform& p = panel->transform();
     MenuKit::Label("CharacterTitle", p, {0.5f, 1.0f}, {0.0f, -80.0f}, {600.0f, 90.0f}, "CHARACTERS", 60.0f, Palette::Ball);
@@ -56,7 +58,10 @@ void BuildCharacter(HomeLayout& layout) {
 void BuildOutfit(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "OutfitSelection", nullptr);
     auto* screen = AddScreen<OutfitSelectionScreen>(layout, root, ScreensEnum::OutfitSelection);
-    auto* panel = MenuKit::Panel("OutfitPanel", root->transform(), {0.5f, 0.5f}, {1600.0f, -40.0f}, {860.0f, 820.0f},
+    // The panel slides in from the right to local X 400 of its place: its place is 800 wide, so
+    // the panel, anchored to the place's left side, ends 130 units in from the right edge.
+    auto* place = RightColumn(root->transform(), "OutfitPanelPlace", 160.0f, -40.0f, {800.0f, 820.0f});
+    auto* panel = MenuKit::Panel("OutfitPanel", place->transform(), {0.0f, 0.5f}, {1600.0f, 0.0f}, {860.0f, 820.0f},
                                  {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.92f}, 48.0f);
     screen->animatingContainer = &panel->gameObject();
     engine::Transform& p = panel->transform();
@@ -83,7 +88,7 @@ void BuildOutfit(HomeLayout& layout) {
 void BuildPaddles(HomeLayout& layout) {
     auto* root = ScreenRoot(layout, "ShopScreen", nullptr);
     auto* screen = AddScreen<ShopScreenScreen>(layout, root, ScreensEnum::ShopScreen);
-    auto* place = MenuKit::Rect("PaddlePanelPlace", root->transform(), {0.5f, 0.5f}, {430.0f, -40.0f}, {860.0f, 820.0f});
+    auto* place = RightColumn(root->transform(), "PaddlePanelPlace", 100.0f, -40.0f, {860.0f, 820.0f});
     auto* panel = MenuKit::Panel("PaddlePanel", place->transform(), {0.5f, 0.5f}, {0.0f, -1200.0f}, {860.0f, 820.0f},
                                  {Palette::Panel.x, Palette::Panel.y, Palette::Panel.z, 0.92f}, 48.0f);
     screen->animatingContainer = &panel->gameObject();

@@ -18,8 +18,8 @@ using engine::ui::TextAnchor;
 
 namespace {
 
-// Canvas units (1920x1080 reference; a phone wider than 16:9 shows about 864 units of height,
-// so everything stays within 430 of the middle, below the header). Columns from the outside in: quarter-finals,
+// Canvas units (1920x1080 reference, always 1080 high; everything stays within 430 of the middle,
+// below the header, and the stage shrinks on screens narrower than 16:9). Columns from the outside in: quarter-finals,
 // semi-finals, the final in the middle; the lines run in the gaps between them.
 constexpr glm::vec2 kCard{330.0f, 196.0f};
 constexpr glm::vec2 kSlot{312.0f, 84.0f};
@@ -101,7 +101,8 @@ void BuildMatchUp(HomeLayout& layout) {
     layout.ui->tournamentScreen = screen;
     layout.ui->tournamentBrackets = screen;
     screen->uiManager = layout.ui;
-    engine::Transform& t = root->transform();
+    // The bracket spans 1880 units: on a narrower screen it shrinks as a whole.
+    engine::Transform& t = CentredStage(root->transform(), "BracketStage")->transform();
     // The lines go first so that the cards cover their ends.
     auto* lines = MenuKit::Rect("BracketLines", t, {0.5f, 0.5f}, {0.0f, 0.0f}, {1920.0f, 1080.0f});
 

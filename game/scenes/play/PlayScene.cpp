@@ -73,6 +73,8 @@ void PlayScene::Build() {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = data.fieldOfView;
+    // On a 4:3 screen the court keeps the width it has at 16:9, so the sticks beside it stay clear of it.
+    camera->narrowestAspect = 16.0f / 9.0f;
     camera->backgroundColor = {0.52f, 0.70f, 0.88f, 1.0f};
     auto* movement = cameraObject->AddComponent<CameraMovement>();
     movement->cameraMovementSpeed = data.cameraMovementSpeed;

@@ -24,6 +24,25 @@ MeshRenderer* AddBall(glm::vec3 at) {
     return renderer;
 }
 
+TEST(Camera, NarrowestAspectKeepsWhatStandsAtTheSidesInThePicture) {
+    Engine engine;
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform().SetPosition({0, 1, -10});
+    camera->fieldOfView = 50.0f;
+    camera->narrowestAspect = 16.0f / 9.0f;
+    const glm::vec3 side{3.0f, 1.0f, 0.0f};
+    auto across = [&](glm::vec2 screen) { return camera->WorldToScreenPoint(side, screen).x / screen.x; };
+    const float wide = across({1920, 1080});
+    // At 4:3 the point keeps its place across the picture instead of moving out towards the edge.
+    EXPECT_NEAR(across({1024, 768}), wide, 1e-4f);
+    EXPECT_GT(camera->VerticalFieldOfView(4.0f / 3.0f), 50.0f);
+    // Wider screens keep the vertical field and show more at the sides.
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(20.0f / 9.0f), 50.0f);
+    EXPECT_LT(across({2400, 1080}), wide);
+    camera->narrowestAspect = 0.0f;
+    EXPECT_GT(across({1024, 768}), wide);
+}
+
 TEST(Camera, LooksAlongForwardWithRightOnTheRightAndUpAtTheTop) {
     Engine engine;
     auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();

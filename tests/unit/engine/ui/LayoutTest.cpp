@@ -9,11 +9,29 @@ namespace {
 class LayoutTest : public UiFixture {};
 
 TEST_F(LayoutTest, CanvasScalesTheReferenceLayoutToTheScreen) {
-    struct Case { int w, h; float scale; };
-    const Case cases[] = {{1920, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {3840, 2160, 2.0f}, {2400, 1080, std::sqrt(1.25f)}};
+    using Mode = ui::Canvas::ScaleMode;
+    struct Case { Mode mode; int w, h; float scale; glm::vec2 size; };
+    const Case cases[] = {
+        {Mode::ShorterSide, 1920, 1080, 1.0f, {1920, 1080}},
+        {Mode::ShorterSide, 1280, 720, 2.0f / 3.0f, {1920, 1080}},
+        {Mode::ShorterSide, 3840, 2160, 2.0f, {1920, 1080}},
+        // A tablet's 4:3 is narrower than the reference, a phone's 20:9 wider; both as tall.
+        {Mode::ShorterSide, 1024, 768, 768.0f / 1080.0f, {1440, 1080}},
+        {Mode::ShorterSide, 2400, 1080, 1.0f, {2400, 1080}},
+        {Mode::ShorterSide, 2520, 1080, 1.0f, {2520, 1080}},
+        // Held upright the shorter side is the width.
+        {Mode::ShorterSide, 1080, 1920, 1.0f, {1080, 1920}},
+        {Mode::MatchWidthOrHeight, 1920, 1080, 1.0f, {1920, 1080}},
+        {Mode::MatchWidthOrHeight, 2400, 1080, std::sqrt(1.25f), {2400 / std::sqrt(1.25f), 1080 / std::sqrt(1.25f)}},
+    };
     for (const Case& c : cases) {
+        canvas->scaleMode = c.mode;
         EXPECT_NEAR(canvas->ScaleFactor({c.w, c.h}), c.scale, 1e-4f) << c.w << "x" << c.h;
+        glm::vec2 size = canvas->Size({c.w, c.h});
+        EXPECT_NEAR(size.x, c.size.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(size.y, c.size.y, 0.05f) << c.w << "x" << c.h;
     }
+    canvas->scaleMode = Mode::ShorterSide;
 
     // A 200x100 rect anchored to the top right corner, 50 units in from each edge.
     GameObject* object = GameObject::Create("Corner", &canvasObject->transform());
