@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/base/vocabulary/DebugLogMessages.h"
@@ -51,6 +52,7 @@ void PlayScene::Build() {
     engine.BeginConstruction();
 
     SoundManager::CreateDefault();
+    engine::Physics::SetGravity(data.gravity);
 
     MatchEventLog* log = nullptr;
     if (EventLogFile::IsOpen()) log = engine::GameObject::Create("MatchEventLog")->AddComponent<MatchEventLog>();

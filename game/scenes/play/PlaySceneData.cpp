@@ -109,6 +109,8 @@ PlaySceneData Parse(const Json& root) {
     Take(camera, "cameraFollow", data.cameraFollow);
     Take(camera, "followLocalPlayerOffline", data.followLocalPlayerOffline);
 
+    if (auto it = root.find("physics"); it != root.end()) TakePoint(*it, "gravity", data.gravity);
+
     const Json& ball = root.at("ball");
     TakePoint(ball, "initialPosition", data.ball.initialPosition);
     TakePoint(ball, "standCenter", data.ball.standCenter);
@@ -133,6 +135,8 @@ PlaySceneData Parse(const Json& root) {
 
     Take(root.at("bot"), "maxServingCoolDownTime", data.botServingCoolDown);
     TakePoint(root.at("bot"), "playerCenterPosition", data.botHomePoint);
+    data.botReticleSpeed = data.aim.speed;
+    Take(root.at("bot"), "reticleSpeed", data.botReticleSpeed);
     data.botShotWindowSize = data.player.shotWindowSize;
     TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
     const Json& characters = root.at("characters");

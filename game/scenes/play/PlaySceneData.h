@@ -65,6 +65,9 @@ struct PlaySceneData {
     int cameraFollow = 0;
     bool followLocalPlayerOffline = true;
 
+    // The physics' gravity while the play scene runs.
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
     struct Ball {
         glm::vec3 initialPosition{34.2f, 1.08f, 10.0f};
         glm::vec3 standCenter{34.2f, 0.5f, 10.0f};
@@ -91,6 +94,8 @@ struct PlaySceneData {
         bool operator==(const Aim&) const = default;
     } aim;
     float botServingCoolDown = 1.5f;
+    // The bot's reticle moves this far per step; it aims with a single step.
+    float botReticleSpeed = 0.25f;
     // The bot's own shot window; the player's when absent.
     glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};

@@ -47,7 +47,10 @@ namespace {
 PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root,
                                  bool bot) {
     PlayerCharacterBuilder::Settings settings = PlayTemplates::CharacterSettings(data, code);
-    if (bot) settings.shotWindowSize = data.botShotWindowSize;
+    if (bot) {
+        settings.shotWindowSize = data.botShotWindowSize;
+        settings.reticleSpeed = data.botReticleSpeed;
+    }
     PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
     // Every offline player is its team's first server.
     if (player) player->SetBallServerNo(1);
