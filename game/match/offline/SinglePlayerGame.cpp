@@ -88,7 +88,7 @@ void SinglePlayerGame::InitializeGame() {
     InstantiatePlayer(true, "", [this](IPlayerController* bot) {
         if (!bot) return;
         ::PlayerStateData state;
-        state.playerSpeed = PlayerSpeed;
+        state.playerSpeed = botPlayerSpeed;
         state.ballServerNumber = bot->BallServerNo();
         if (PlayerTextureUpdate* look = bot->GetPlayerTextureUpdate()) {
             state.outfitShortCode = look->GetRandomOutfitName();

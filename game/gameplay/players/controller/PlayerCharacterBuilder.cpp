@@ -104,6 +104,8 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
         settings.addController ? settings.addController(*root) : root->AddComponent<PlayerController>();
     controller->AutoMoveTowradsBall = settings.autoMoveTowardsBall;
     controller->shotForce = settings.shotForce;
+    controller->shotWindowSeconds = settings.shotWindowSeconds;
+    controller->swingRecoverySeconds = settings.swingRecoverySeconds;
     controller->cameraTarget = &cameraTarget->transform();
     controller->servePosition = &serve->transform();
     controller->playerShotColliders = shotWindow;
