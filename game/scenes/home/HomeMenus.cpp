@@ -110,7 +110,7 @@ void BuildMode(HomeLayout& layout) {
                                           "Singles against the computer", Palette::Court, DrawnIcons::Play());
     {
         Button* pick = MenuKit::Button("BotDifficultyButton", screen->trainingRoomButton->transform(), {0.5f, 0.5f},
-                                       {0.0f, -196.0f}, {300.0f, 52.0f}, "BOT: NORMAL", Palette::Panel, nullptr, 26.0f);
+                                       {0.0f, -204.0f}, {300.0f, 44.0f}, "BOT: NORMAL", Palette::Panel, nullptr, 26.0f);
         auto* selector = pick->gameObject().AddComponent<BotDifficultySelector>();
         selector->button = pick;
         selector->label = MenuKit::LabelOf(*pick);

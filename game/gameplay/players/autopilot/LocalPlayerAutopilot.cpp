@@ -99,7 +99,7 @@ void LocalPlayerAutopilot::Serve(IPlayerController& player, float dt) {
     serveWait_ += dt;
     if (serveWait_ < serveDelay) return;
     if (!aiming_) {
-        serveAim_ = {engine::Random::Range(serveAcrossMin, 1.0f),
+        serveAim_ = {engine::Random::Range(serveAcrossMin, serveAcrossMax),
                      engine::Random::Range(-serveDepthSpread, serveDepthSpread)};
     }
     if (AimAndLetGo(ServeAim(player), dt)) serveWait_ = 0.0f;

@@ -27,8 +27,10 @@ public:
     float goalBehindLanding = 1.5f;
     // How far across and along the reticle's range returns are aimed at most (0..1).
     float returnAimSpread = 1.0f;
-    // Serves go across at least this far and vary this much in depth (0..1).
+    // Serves go across between these shares of the reticle's range and vary this much in
+    // depth (0..1).
     float serveAcrossMin = 0.3f;
+    float serveAcrossMax = 0.85f;
     float serveDepthSpread = 0.6f;
     // How well it plays, 0 to 1: 1 reacts at once, stands exactly behind the landing point
     // and swings on time; lower skill reacts later, stands off the spot and swings early or

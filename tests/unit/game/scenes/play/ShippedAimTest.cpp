@@ -39,13 +39,13 @@ TEST(ShippedAimTest, ShotsComeDownWhereTheReticleIsAllOverTheOpponentsHalf) {
             }
         }
     }
-    // The reach covers nearly all of the half, and stays on it.
-    EXPECT_GE(minX, data.court.leftX());
-    EXPECT_LE(maxX, data.court.rightX());
-    EXPECT_GE((maxX - minX) / data.court.width, 0.9f);
+    // The reach takes in both sidelines and the baseline, and never the own side of the net.
+    EXPECT_LE(minX, data.court.leftX());
+    EXPECT_GE(maxX, data.court.rightX());
     EXPECT_GT(minZ, data.court.netZ);
-    EXPECT_LE(maxZ, data.court.teamBBaselineZ);
-    EXPECT_GE((maxZ - minZ) / (data.court.teamBBaselineZ - data.court.netZ), 0.9f);
+    EXPECT_LT(minZ, data.court.netZ + 0.5f);
+    EXPECT_GE(maxZ, data.court.teamBBaselineZ);
+    EXPECT_LT(maxZ, data.court.teamBBaselineZ + 0.5f);
     engine::Physics::SetGravity(gravityBefore);
 }
 
