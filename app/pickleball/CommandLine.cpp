@@ -45,6 +45,12 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "\"singles\" and \"doubles\" an online quick match, \"tournament\" an eight-player tournament")
         ->check(CLI::IsMember({"training", "singles", "doubles", "tournament"}));
     app.add_flag("--autoplay", autoplay, "The autopilot plays the local player and presses its buttons");
+    app.add_option("--autoplay-skill", autoplaySkill,
+                   "How well the autopilot plays a training match: 0 stands still and swings at once, 1 (the default) "
+                   "plays its best")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--bot", bot, "The training bot's difficulty for this run (the mode screen's choice otherwise)")
+        ->check(CLI::IsMember({"easy", "normal", "hard"}));
     app.add_option("--matches", matches, "Exit after this many finished matches")->check(CLI::PositiveNumber);
     app.add_option("--event-log", eventLog, "Write every match event to this file, one JSON object a line");
     app.add_option("--login", login, "Sign in at start: guest, facebook or apple")
@@ -68,6 +74,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         return 2;
     }
     if ((!screenshot.empty() || !uiDump.empty()) && !frames) frames = 60;
+    if (autoplaySkill && !autoplay) {
+        std::fprintf(stderr, "pickleball: --autoplay-skill needs --autoplay\n");
+        return 2;
+    }
     if ((autoplay || matches) && mode.empty()) {
         std::fprintf(stderr, "pickleball: --autoplay and --matches need --mode training\n");
         return 2;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string screen;      // a home-scene screen to open at once (a ScreensEnum name)
     std::string mode;        // "training": an offline match at once, as a guest
     bool autoplay = false;   // the local player and its buttons under the autopilot
+    std::optional<double> autoplaySkill;  // how well the autopilot plays a training match, 0 to 1
+    std::string bot;         // the training bot's difficulty: "easy", "normal" or "hard"; empty: the stored one
     std::optional<int> matches;  // exit 0 after this many finished matches
     std::string eventLog;    // match log, one JSON object a line
     std::string login;       // "guest", "facebook" or "apple": sign in that way at start

@@ -26,6 +26,7 @@
 #include "engine/render/Window.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/base/profile/BotDifficulty.h"
 #include "game/match/behaviours/PlayerStateBehaviours.h"
 #include "game/match/eventlog/EventLogFile.h"
 #include "game/match/eventlog/TournamentEventLog.h"
@@ -40,6 +41,8 @@ constexpr int MaxWindowSide = 16384;
 // --max-score, --rooms, --backend and --identity become the configuration the match and the services' clients read.
 void ApplyServiceOptions(const CommandLine& options) {
     if (options.maxScore > 0) engine::Configuration::Set("match.max_score", std::to_string(options.maxScore));
+    if (options.autoplaySkill) engine::Configuration::Set("autoplay.skill", std::to_string(*options.autoplaySkill));
+    if (!options.bot.empty()) engine::Configuration::Set(BotDifficultyChoice::ConfigurationKey, options.bot);
     if (!options.rooms.empty()) engine::Configuration::Set("rooms.address", options.rooms);
     if (!options.backend.empty()) {
         std::string base = options.backend;

@@ -191,12 +191,15 @@ void GlRenderer::Draw(const RenderList& list) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        DrawMeshes(list, camera, false);
+        DrawMeshes(list, camera, MeshPass::Opaque);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawShadows(list, camera);
         glDepthMask(GL_FALSE);
-        DrawMeshes(list, camera, true);
+        DrawMeshes(list, camera, MeshPass::Transparent);
+        glDisable(GL_DEPTH_TEST);
+        DrawMeshes(list, camera, MeshPass::OnTop);
+        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
     DrawOverlay(list);
@@ -204,7 +207,7 @@ void GlRenderer::Draw(const RenderList& list) {
     CheckErrors("frame");
 }
 
-void GlRenderer::DrawMeshes(const RenderList& list, const CameraView& camera, bool transparent) {
+void GlRenderer::DrawMeshes(const RenderList& list, const CameraView& camera, MeshPass pass) {
     glUseProgram(lit_.id);
     glm::mat4 viewProjection = camera.projection * camera.view;
     glUniformMatrix4fv(lit_["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -216,9 +219,10 @@ void GlRenderer::DrawMeshes(const RenderList& list, const CameraView& camera, bo
 
     std::vector<const MeshDraw*> draws;
     for (const MeshDraw& draw : list.meshes) {
-        if (draw.transparent == transparent) draws.push_back(&draw);
+        MeshPass own = draw.onTop ? MeshPass::OnTop : draw.transparent ? MeshPass::Transparent : MeshPass::Opaque;
+        if (own == pass) draws.push_back(&draw);
     }
-    if (transparent) {
+    if (pass == MeshPass::Transparent) {
         // Far ones first so nearer surfaces blend over them.
         auto distance = [&](const MeshDraw* d) { return glm::length(glm::vec3(d->model[3]) - camera.position); };
         std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return distance(a) > distance(b); });

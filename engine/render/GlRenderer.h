@@ -38,7 +38,8 @@ private:
     bool BuildProgram(Program& program, const char* vertex, const char* fragment);
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
     unsigned Upload(const std::shared_ptr<Texture>& texture);
-    void DrawMeshes(const RenderList& list, const CameraView& camera, bool transparent);
+    enum class MeshPass { Opaque, Transparent, OnTop };
+    void DrawMeshes(const RenderList& list, const CameraView& camera, MeshPass pass);
     void DrawShadows(const RenderList& list, const CameraView& camera);
     void DrawOverlay(const RenderList& list);
     void ForgetReleased();

@@ -94,6 +94,10 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return Revolve(profile, normals, segments, "Cylinder");
 }
 
+std::shared_ptr<Mesh> Mesh::Ring(float innerRadius, float outerRadius, int segments) {
+    return Revolve({{innerRadius, 0}, {outerRadius, 0}}, {{0, 1}, {0, 1}}, segments, "Ring");
+}
+
 std::shared_ptr<Mesh> Mesh::Plane(const glm::vec2& size) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Plane";

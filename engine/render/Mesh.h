@@ -28,6 +28,8 @@ public:
     // Along the y axis; height includes the two caps.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 24);
+    // A flat ring in the xz plane, facing up; an inner radius of 0 makes a disc.
+    static std::shared_ptr<Mesh> Ring(float innerRadius, float outerRadius, int segments = 32);
     // In the xz plane, facing up.
     static std::shared_ptr<Mesh> Plane(const glm::vec2& size = glm::vec2(1.0f));
     // In the xy plane, facing -z (towards a camera looking along +z).

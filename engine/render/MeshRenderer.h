@@ -16,6 +16,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castsBlobShadow = false;
     float blobShadowRadius = 0.3f;
+    // Drawn after the scene without a depth test, so nothing hides it (markers that must
+    // stay visible behind a net or a player).
+    bool drawOnTop = false;
 
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(std::shared_ptr<Material> m) {

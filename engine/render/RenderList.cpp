@@ -43,7 +43,7 @@ void RenderList::Collect(glm::vec2 screen) {
                 auto material = renderer->material();
                 if (!renderer->mesh || !material) continue;
                 glm::mat4 model = renderer->transform().localToWorldMatrix();
-                meshes.push_back({renderer->mesh, material, model, material->color.w < 0.999f});
+                meshes.push_back({renderer->mesh, material, model, material->color.w < 0.999f, renderer->drawOnTop});
                 if (renderer->castsBlobShadow) {
                     glm::vec3 p = renderer->transform().position();
                     float height = std::max(0.0f, p.y - settings.groundHeight);

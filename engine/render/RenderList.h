@@ -22,6 +22,7 @@ struct MeshDraw {
     std::shared_ptr<Material> material;
     glm::mat4 model{1.0f};
     bool transparent = false;
+    bool onTop = false;
 };
 
 struct BlobShadow {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/base/vocabulary/IPlayerController.h"
+#include "game/gameplay/ball/BallFlight.h"
 #include "game/gameplay/rules/GameEngine.h"
 
 namespace {
@@ -162,6 +164,15 @@ glm::vec3 Ball::InitialVelocity(const glm::vec3& start, const glm::vec3& target,
     glm::vec3 horizontal((target.x - start.x) / total, 0.0f, (target.z - start.z) / total);
     glm::vec3 vertical = glm::vec3(0.0f, 1.0f, 0.0f) * std::sqrt(-2.0f * gravity * height);
     return horizontal + vertical;
+}
+
+glm::vec3 Ball::PredictShotLanding(const glm::vec3& from, const glm::vec3& target) const {
+    BallFlight flight;
+    flight.gravity = engine::Physics::gravity();
+    flight.step = engine::Time::fixedDeltaTime();
+    if (rigidBody) flight.drag = rigidBody->drag();
+    if (sphereCollider) flight.contactHeight = sphereCollider->radius();
+    return flight.FirstGroundContact(from, ShotSpeedFactor * CalculateInitialVelocity(from, target, ShotArcHeight, ShotGravity));
 }
 
 void Ball::LogLine(const std::string& line) const {

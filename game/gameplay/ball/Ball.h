@@ -66,6 +66,10 @@ public:
     // (negative). A target above the top of the arc is reached at the top.
     static glm::vec3 InitialVelocity(const glm::vec3& start, const glm::vec3& target, float height, float gravity);
 
+    // Where a shot struck at `from` towards `target` first touches the ground, with this
+    // ball's drag and size and the physics' gravity and step.
+    glm::vec3 PredictShotLanding(const glm::vec3& from, const glm::vec3& target) const;
+
 protected:
     void Awake() override;
     void Start() override;

@@ -210,6 +210,12 @@ void MatchEventLog::OnShot(const Ball& ball, const glm::vec3& target) {
     line["velocity"] = Point(ball.GetVelocity());
     line["bounceTarget"] = Point(ball.GetBallBounceTarget());
     Write(line);
+    // The reticle the player saw, and where this shot comes down with drag.
+    Line aim = Begin("aim");
+    aim["team"] = Int(ball.GetHitByPlayer());
+    aim["aimPoint"] = Point(target);
+    aim["predictedBounce"] = Point(ball.PredictShotLanding(shotFrom_, target));
+    Write(aim);
 }
 
 void MatchEventLog::OnGround(const Ball& ball) {

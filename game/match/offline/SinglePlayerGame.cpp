@@ -92,7 +92,7 @@ void SinglePlayerGame::InitializeGame() {
     InstantiatePlayer(true, "", [this](IPlayerController* bot) {
         if (!bot) return;
         ::PlayerStateData state;
-        state.playerSpeed = PlayerSpeed;
+        state.playerSpeed = botPlayerSpeed;
         state.ballServerNumber = bot->BallServerNo();
         if (PlayerTextureUpdate* look = bot->GetPlayerTextureUpdate()) {
             // Never the local player's kit: the two must be told apart across the court.

@@ -17,6 +17,8 @@ class Transform;
 class SinglePlayerGame : public engine::Component, public IGameSettings {
 public:
     static constexpr float PlayerSpeed = 6.0f;
+    // The bot's running speed (its difficulty's).
+    float botPlayerSpeed = PlayerSpeed;
     static constexpr size_t PlayersPerMatch = 2;
 
     engine::Transform* teamA_rightPosition = nullptr;

@@ -3,6 +3,7 @@
 #include "game/home/controller/MainMenuHeaderUI.h"
 #include "game/home/menus/AvatarAndNameUpdated.h"
 #include "game/home/menus/CreditsScreen.h"
+#include "game/home/menus/BotDifficultySelector.h"
 #include "game/home/menus/GameSelectModeScreen.h"
 #include "game/home/online/StartGameButtonUI.h"
 #include "game/home/menus/MainMenuScreen.h"
@@ -111,6 +112,13 @@ void BuildMode(HomeLayout& layout) {
     screen->animatingContainer = &container->gameObject();
     screen->trainingRoomButton = ModeCard(container->transform(), "TrainingRoomButton", -630.0f, "TRAINING",
                                           "Singles against the computer", Palette::Court, DrawnIcons::Play());
+    {
+        Button* pick = MenuKit::Button("BotDifficultyButton", screen->trainingRoomButton->transform(), {0.5f, 0.5f},
+                                       {0.0f, -204.0f}, {300.0f, 44.0f}, "BOT: NORMAL", Palette::Panel, nullptr, 26.0f);
+        auto* selector = pick->gameObject().AddComponent<BotDifficultySelector>();
+        selector->button = pick;
+        selector->label = MenuKit::LabelOf(*pick);
+    }
     screen->singlesRoomButton = ModeCard(container->transform(), "SinglesRoomButton", -210.0f, "SINGLES",
                                          "One against one online", Palette::Sky, DrawnIcons::Person());
     screen->doublesRoomButton = ModeCard(container->transform(), "DoublesRoomButton", 210.0f, "DOUBLES",

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "game/gameplay/ball/BallBuilder.h"
+#include "game/gameplay/aim/ReticleLook.h"
 #include "game/match/online/AimPrecisionSync.h"
 #include "game/match/online/AimPrecision_MP.h"
 #include "game/match/online/BallSync.h"
@@ -67,9 +68,7 @@ engine::Template OnlineTemplates::Reticle(const PlaySceneData& data, TeamType te
                 aim->speed = data.aim.speed;
                 aim->max_X_Point = data.aim.maxX;
                 aim->max_Z_Point = data.aim.maxZ;
-                auto* mesh = root.AddComponent<engine::MeshRenderer>();
-                mesh->mesh = engine::Mesh::Cylinder(0.3f, 0.02f);
-                mesh->SetMaterial(engine::Material::Colored("Reticle", data.online.otherAimColour));
+                ReticleLook::Build(root, data.online.otherAimColour);
                 ColourReticle(data, root);
             }};
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
@@ -65,6 +66,7 @@ void PlayScene::Build() {
     APIManager* api = APIManager::Instance;
     if (!api) api = engine::GameObject::Create("APIManager")->AddComponent<APIManager>();
     if (!AdsManager::Instance) engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    engine::Physics::SetGravity(data.gravity);
 
     MatchEventLog* log = nullptr;
     if (EventLogFile::IsOpen()) log = engine::GameObject::Create("MatchEventLog")->AddComponent<MatchEventLog>();

@@ -7,6 +7,7 @@
 #include "engine/core/JsonRecord.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/base/profile/BotDifficulty.h"
 #include "game/scenes/play/BuiltInCourt.h"
 
 const char* const PlaySceneData::PositionListNames[6] = {
@@ -109,6 +110,8 @@ PlaySceneData Parse(const Json& root) {
     Take(camera, "cameraFollow", data.cameraFollow);
     Take(camera, "followLocalPlayerOffline", data.followLocalPlayerOffline);
 
+    if (auto it = root.find("physics"); it != root.end()) TakePoint(*it, "gravity", data.gravity);
+
     const Json& ball = root.at("ball");
     TakePoint(ball, "initialPosition", data.ball.initialPosition);
     TakePoint(ball, "standCenter", data.ball.standCenter);
@@ -124,6 +127,9 @@ PlaySceneData Parse(const Json& root) {
     Take(player, "AutoMoveTowradsBall", data.player.autoMoveTowardsBall);
     TakePoint(player, "shotWindowSize", data.player.shotWindowSize);
     TakePoint(player, "shotWindowCenter", data.player.shotWindowCenter);
+    Take(player, "shotWindowSeconds", data.player.shotWindowSeconds);
+    Take(player, "swingRecoverySeconds", data.player.swingRecoverySeconds);
+    Take(player, "autopilotSwingLeadSeconds", data.autopilotSwingLeadSeconds);
 
     const Json& aim = root.at("aim");
     Take(aim, "speed", data.aim.speed);
@@ -133,6 +139,23 @@ PlaySceneData Parse(const Json& root) {
 
     Take(root.at("bot"), "maxServingCoolDownTime", data.botServingCoolDown);
     TakePoint(root.at("bot"), "playerCenterPosition", data.botHomePoint);
+    data.botReticleSpeed = data.aim.speed;
+    Take(root.at("bot"), "reticleSpeed", data.botReticleSpeed);
+    Take(root.at("bot"), "swingLeadSeconds", data.botSwingLeadSeconds);
+    for (auto& level : data.botLevels) {
+        level.servingCoolDown = data.botServingCoolDown;
+        level.playerSpeed = 6.0f;
+    }
+    if (auto levels = root.at("bot").find("difficulties"); levels != root.at("bot").end()) {
+        for (BotDifficulty d : {BotDifficulty::Easy, BotDifficulty::Normal, BotDifficulty::Hard}) {
+            auto it = levels->find(BotDifficultyChoice::Name(d));
+            if (it == levels->end()) continue;
+            auto& level = data.botLevels[static_cast<size_t>(d)];
+            Take(*it, "playerSpeed", level.playerSpeed);
+            Take(*it, "maxServingCoolDownTime", level.servingCoolDown);
+            Take(*it, "aimSpread", level.aimSpread);
+        }
+    }
     data.botShotWindowSize = data.player.shotWindowSize;
     TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
     const Json& characters = root.at("characters");

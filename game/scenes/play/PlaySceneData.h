@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
@@ -65,6 +66,9 @@ struct PlaySceneData {
     int cameraFollow = 0;
     bool followLocalPlayerOffline = true;
 
+    // The physics' gravity while the play scene runs.
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
     struct Ball {
         glm::vec3 initialPosition{34.2f, 1.08f, 10.0f};
         glm::vec3 standCenter{34.2f, 0.5f, 10.0f};
@@ -81,6 +85,9 @@ struct PlaySceneData {
         bool autoMoveTowardsBall = false;
         glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
         glm::vec3 shotWindowCenter{0.0f, 1.0f, 0.5f};
+        // Offline swings: open this long for the ball, then this long before the next.
+        float shotWindowSeconds = 0.0f;
+        float swingRecoverySeconds = 0.0f;
         bool operator==(const Player&) const = default;
     } player;
     struct Aim {
@@ -91,6 +98,21 @@ struct PlaySceneData {
         bool operator==(const Aim&) const = default;
     } aim;
     float botServingCoolDown = 1.5f;
+    // The bot's reticle moves this far per step; it aims with a single step.
+    float botReticleSpeed = 0.25f;
+    // How long before the ball reaches it the bot swings (0: as soon as it is in place).
+    float botSwingLeadSeconds = 0.0f;
+    // How long before the ball arrives the offline autopilot lets go of the aim stick.
+    float autopilotSwingLeadSeconds = 0.0f;
+    // What the bot's difficulty changes, indexed by BotDifficulty: its running speed, its
+    // wait before serving and how much of the reticle's range it aims over.
+    struct BotLevel {
+        float playerSpeed = 6.0f;
+        float servingCoolDown = 1.5f;
+        float aimSpread = 1.0f;
+        bool operator==(const BotLevel&) const = default;
+    };
+    std::array<BotLevel, 3> botLevels{};
     // The bot's own shot window; the player's when absent.
     glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};

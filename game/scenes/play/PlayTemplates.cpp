@@ -2,12 +2,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Configuration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiFactory.h"
+#include "game/base/profile/BotDifficulty.h"
 #include "game/gameplay/aim/AimPrecision.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/ball/BallBuilder.h"
@@ -47,7 +49,12 @@ namespace {
 PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& code, engine::GameObject& root,
                                  bool bot) {
     PlayerCharacterBuilder::Settings settings = PlayTemplates::CharacterSettings(data, code);
-    if (bot) settings.shotWindowSize = data.botShotWindowSize;
+    settings.shotWindowSeconds = data.player.shotWindowSeconds;
+    settings.swingRecoverySeconds = data.player.swingRecoverySeconds;
+    if (bot) {
+        settings.shotWindowSize = data.botShotWindowSize;
+        settings.reticleSpeed = data.botReticleSpeed;
+    }
     PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
     // Every offline player is its team's first server.
     if (player) player->SetBallServerNo(1);
@@ -71,12 +78,17 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
     t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
                  PlayerController* bot = BuildCharacter(data, code, root, true);
                  if (!bot) return;
+                 const PlaySceneData::BotLevel& level = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())];
                  // The opponent's reticle in its own colour, so it is never taken for one's own.
-                 if (auto* aim = dynamic_cast<AimPrecision*>(bot->MyAimPrecision()))
-                     for (auto* mesh : aim->GetComponentsInChildren<engine::MeshRenderer>(true))
-                         mesh->SetMaterial(engine::Material::Colored("OpponentReticle", OpponentReticleColour));
+                 if (auto* aim = dynamic_cast<AimPrecision*>(bot->MyAimPrecision())) {
+                     if (auto* disc = aim->GetComponent<engine::MeshRenderer>())
+                         disc->SetMaterial(engine::Material::Colored("OpponentReticle", OpponentReticleColour));
+                     aim->max_X_Point *= level.aimSpread;
+                     aim->max_Z_Point *= level.aimSpread;
+                 }
                  auto* input = bot->gameObject().AddComponent<AI_Input>();
-                 input->maxServingCoolDownTime = data.botServingCoolDown;
+                 input->maxServingCoolDownTime = level.servingCoolDown;
+                 input->swingLeadSeconds = data.botSwingLeadSeconds;
                  engine::GameObject* home = engine::GameObject::Create("BotHomePoint", &root.transform());
                  home->transform().SetPosition(data.botHomePoint);
                  input->playerCenterPosition = &home->transform();
@@ -106,13 +118,17 @@ engine::Template PlayTemplates::Ball(const PlaySceneData& data) {
             }};
 }
 
-engine::Template PlayTemplates::Controls(const PlaySceneData&, bool autoplay) {
-    return {"Controls", [autoplay](engine::GameObject& root) {
+engine::Template PlayTemplates::Controls(const PlaySceneData& data, bool autoplay, bool offline) {
+    return {"Controls", [autoplay, offline, lead = data.autopilotSwingLeadSeconds](engine::GameObject& root) {
                 auto* canvas = root.AddComponent<engine::ui::Canvas>();
                 canvas->sortingOrder = 5;
                 PlayerDoubleJoystickInput* controls = TwoStickControls::Build(root.transform());
-                if (autoplay && controls)
-                    controls->gameObject().AddComponent<LocalPlayerAutopilot>()->controls = controls;
+                if (!autoplay || !controls) return;
+                auto* autopilot = controls->gameObject().AddComponent<LocalPlayerAutopilot>();
+                autopilot->controls = controls;
+                if (!offline) return;
+                autopilot->skill = static_cast<float>(engine::Configuration::GetNumber("autoplay.skill", 1.0, 0.0, 1.0));
+                autopilot->swingLeadSeconds = lead;
             }};
 }
 
@@ -137,13 +153,14 @@ PlayTemplates::SpawnSpots PlayTemplates::AddSpawnSpots(engine::GameObject& root,
 engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data, bool autoplay) {
     return {"SinglePlayerGame", [data, autoplay](engine::GameObject& root) {
                 auto* game = root.AddComponent<::SinglePlayerGame>();
+                game->botPlayerSpeed = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())].playerSpeed;
                 const PlayTemplates::SpawnSpots spots = PlayTemplates::AddSpawnSpots(root, data);
                 game->teamA_rightPosition = spots.teamA_right;
                 game->teamA_leftPosition = spots.teamA_left;
                 game->teamB_rightPosition = spots.teamB_right;
                 game->teamB_leftPosition = spots.teamB_left;
                 game->ballTemplate = Ball(data);
-                game->controlsTemplate = Controls(data, autoplay);
+                game->controlsTemplate = Controls(data, autoplay, true);
                 for (const auto& code : data.singlePlayersList) game->singlePlayersList.push_back(Player(data, code));
                 for (const auto& code : data.botPlayersList) game->botPlayersList.push_back(Bot(data, code));
             }};

@@ -18,7 +18,9 @@ public:
     static CharacterTemplate Bot(const PlaySceneData& data, const std::string& characterShortCode);
     static engine::Template Ball(const PlaySceneData& data);
     // The two-stick controls; with autoplay the local player's autopilot works them.
-    static engine::Template Controls(const PlaySceneData& data, bool autoplay);
+    // Offline, the autopilot plays at the configured skill ("autoplay.skill") and times its
+    // swings for shot windows that close again.
+    static engine::Template Controls(const PlaySceneData& data, bool autoplay, bool offline = false);
     // The four spawn spots of a match set-up, under its root: each side's right and left server spot.
     struct SpawnSpots {
         engine::Transform* teamA_right = nullptr;

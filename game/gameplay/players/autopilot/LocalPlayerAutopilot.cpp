@@ -1,5 +1,7 @@
 #include "game/gameplay/players/autopilot/LocalPlayerAutopilot.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -36,7 +38,30 @@ void LocalPlayerAutopilot::OnDisable() {
 
 void LocalPlayerAutopilot::SetBallReference(IBall* ball) { Ball_Ref = ball; }
 
-void LocalPlayerAutopilot::OnBallHit(TeamType) { shotRequested_ = false; }
+void LocalPlayerAutopilot::OnBallHit(TeamType team) {
+    shotRequested_ = false;
+    IPlayerController* player = controls ? controls->playerController : nullptr;
+    if (player && team != player->MyTeamType()) SizeUpIncomingBall();
+}
+
+void LocalPlayerAutopilot::SizeUpIncomingBall() {
+    const float lack = 1.0f - glm::clamp(skill, 0.0f, 1.0f);
+    reactionLeft_ = lack * maxReactionSeconds * engine::Random::Range(0.5f, 1.5f);
+    const float angle = engine::Random::Range(0.0f, 6.2831853f);
+    const float radius = lack * maxPositionError * std::sqrt(engine::Random::Range(0.0f, 1.0f));
+    spotError_ = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * radius;
+    timingError_ = lack * maxTimingError * engine::Random::Range(-1.0f, 1.0f);
+}
+
+float LocalPlayerAutopilot::SecondsUntilBallArrives(const IPlayerController& player) const {
+    glm::vec3 toPlayer = player.GetPosition() - Ball_Ref->GetPosition();
+    glm::vec3 velocity = Ball_Ref->GetVelocity();
+    toPlayer.y = velocity.y = 0.0f;
+    const float distance = glm::length(toPlayer);
+    if (distance <= swingReach) return 0.0f;
+    const float closing = glm::dot(velocity, toPlayer / distance);
+    return closing > 1e-3f ? (distance - swingReach) / closing : 1e6f;
+}
 
 void LocalPlayerAutopilot::OnReset() {
     shotRequested_ = false;
@@ -74,7 +99,7 @@ void LocalPlayerAutopilot::Serve(IPlayerController& player, float dt) {
     serveWait_ += dt;
     if (serveWait_ < serveDelay) return;
     if (!aiming_) {
-        serveAim_ = {engine::Random::Range(serveAcrossMin, 1.0f),
+        serveAim_ = {engine::Random::Range(serveAcrossMin, serveAcrossMax),
                      engine::Random::Range(-serveDepthSpread, serveDepthSpread)};
     }
     if (AimAndLetGo(ServeAim(player), dt)) serveWait_ = 0.0f;
@@ -91,22 +116,36 @@ glm::vec2 LocalPlayerAutopilot::ServeAim(const IPlayerController& player) const 
 }
 
 void LocalPlayerAutopilot::MeetTheBall(IPlayerController& player, float dt) {
+    if (skill <= 0.0f) {  // no footwork and no timing: swings the moment the ball comes
+        StopWalking();
+        if (!shotRequested_ && AimAndLetGo(aimDirection_, dt)) shotRequested_ = true;
+        return;
+    }
+    if (reactionLeft_ > 0.0f) {
+        reactionLeft_ -= dt;
+        StopWalking();
+        return;
+    }
     const glm::vec3 position = player.GetPosition();
     const glm::vec3 landing = Ball_Ref->GetBallBounceTarget();
     glm::vec3 forward = player.GetTransform()->forward();
     forward.y = 0.0f;
     forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
-    const glm::vec3 goal = landing - forward * goalBehindLanding;
+    const glm::vec3 goal = landing - forward * goalBehindLanding + spotError_;
     glm::vec3 toGoal = goal - position;
     toGoal.y = 0.0f;
     bool arrived = glm::length(toGoal) <= stopDistance ||
-                   (player.IsRestrictMovement() && glm::abs(position.x - landing.x) < stopDistanceIn_X);
+                   (player.IsRestrictMovement() && glm::abs(position.x - (landing.x + spotError_.x)) < stopDistanceIn_X);
     if (!arrived) {
         Walk(player, glm::normalize(toGoal));
         return;
     }
     StopWalking();
     if (shotRequested_) return;
+    // The stick is held for aimSeconds before it is let go, so aiming starts that much earlier.
+    if (swingLeadSeconds > 0.0f && !aiming_ &&
+        SecondsUntilBallArrives(player) > swingLeadSeconds + timingError_ + aimSeconds)
+        return;
     if (!aiming_) {
         aimDirection_ = {engine::Random::Range(-returnAimSpread, returnAimSpread),
                          engine::Random::Range(-returnAimSpread, returnAimSpread)};

@@ -26,10 +26,23 @@ public:
     float stopDistanceIn_X = 0.225f;
     float goalBehindLanding = 1.5f;
     // How far across and along the reticle's range returns are aimed at most (0..1).
-    float returnAimSpread = 0.8f;
-    // Serves go across at least this far and vary this much in depth (0..1).
-    float serveAcrossMin = 0.6f;
+    float returnAimSpread = 1.0f;
+    // Serves go across between these shares of the reticle's range and vary this much in
+    // depth (0..1).
+    float serveAcrossMin = 0.3f;
+    float serveAcrossMax = 0.85f;
     float serveDepthSpread = 0.6f;
+    // How well it plays, 0 to 1: 1 reacts at once, stands exactly behind the landing point
+    // and swings on time; lower skill reacts later, stands off the spot and swings early or
+    // late by up to the amounts below times (1 - skill); 0 stands still and swings at once.
+    float skill = 1.0f;
+    float maxReactionSeconds = 0.8f;
+    float maxPositionError = 1.8f;
+    float maxTimingError = 0.35f;
+    // When set, the aim stick is let go this long before the ball comes within swingReach
+    // of the player (shot windows that close again); 0 lets go as soon as in place.
+    float swingLeadSeconds = 0.0f;
+    float swingReach = 1.5f;
 
     IBall* Ball_Ref = nullptr;
 
@@ -43,6 +56,11 @@ protected:
 
 private:
     void OnBallHit(TeamType team);
+    // Draws this ball's reaction time, spot error and timing error from the skill.
+    void SizeUpIncomingBall();
+    // Seconds until the ball comes within swingReach of the player across the ground (a
+    // large number when it is not coming closer).
+    float SecondsUntilBallArrives(const IPlayerController& player) const;
     void OnReset();
     void Serve(IPlayerController& player, float dt);
     void MeetTheBall(IPlayerController& player, float dt);
@@ -60,4 +78,7 @@ private:
     glm::vec2 aimDirection_{0.0f};
     glm::vec2 serveAim_{1.0f, 0.0f};
     bool shotRequested_ = false;
+    float reactionLeft_ = 0.0f;
+    glm::vec3 spotError_{0.0f};
+    float timingError_ = 0.0f;
 };

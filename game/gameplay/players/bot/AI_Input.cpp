@@ -93,10 +93,7 @@ void AI_Input::Decide() {
     if (distance > stopDistance) {
         glm::vec3 n = UnitOrZero(o);
         if (playerController->IsRestrictMovement() && glm::abs(position.x - landing.x) < stopDistanceIn_X) {
-            if (aim) aim->Move(static_cast<float>(CheckPlayerPosition()) * 0.5f, 0.0f);
-            playerController->ShotBall();
-            playerController->MoveFromDoubleJoystickController(0.0f, 0.0f);
-            if (playerAnimation) playerAnimation->Movement_Anim(0.0f, 0.0f);
+            SwingAndStand(aim, static_cast<float>(CheckPlayerPosition()) * 0.5f, 0.0f);
         } else {
             playerController->MoveFromDoubleJoystickController(n.x, n.z);
             if (playerAnimation) playerAnimation->Movement_Anim(n.x, n.z);
@@ -105,8 +102,28 @@ void AI_Input::Decide() {
     }
     float r1 = engine::Random::Range(-10.0f, 10.0f);
     float r2 = engine::Random::Range(-10.0f, 10.0f);
-    if (aim) aim->Move(r1 / 10.0f, r2 / 10.0f);
-    playerController->ShotBall();
+    SwingAndStand(aim, r1 / 10.0f, r2 / 10.0f);
+}
+
+void AI_Input::SwingAndStand(IAimPrecision* aim, float h, float v) {
+    // Waiting in place for a ball still far away: the swing comes when it is near.
+    if (BallIsInReach()) {
+        if (aim) aim->Move(h, v);
+        playerController->ShotBall();
+    }
     playerController->MoveFromDoubleJoystickController(0.0f, 0.0f);
     if (playerAnimation) playerAnimation->Movement_Anim(0.0f, 0.0f);
+}
+
+bool AI_Input::BallIsInReach() const {
+    if (swingLeadSeconds <= 0.0f) return true;
+    glm::vec3 toBot = playerController->GetPosition() - Ball_Ref->GetPosition();
+    toBot.y = 0.0f;
+    glm::vec3 velocity = Ball_Ref->GetVelocity();
+    velocity.y = 0.0f;
+    const float distance = glm::length(toBot);
+    if (distance < 1e-5f) return true;
+    if (distance <= swingReach) return true;
+    const float closing = glm::dot(velocity, toBot / distance);
+    return closing > 0.0f && (distance - swingReach) / closing <= swingLeadSeconds;
 }

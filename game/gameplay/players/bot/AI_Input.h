@@ -5,6 +5,7 @@ namespace engine {
 class Transform;
 }
 class DebugLogMessages;
+class IAimPrecision;
 class IBall;
 class IPlayerAnimation;
 class IPlayerController;
@@ -25,6 +26,10 @@ public:
     float maxServingCoolDownTime = 1.5f;
     float stopDistance = 0.1f;
     float stopDistanceIn_X = 0.225f;
+    // The bot opens its shot window once the ball is this many seconds from swingReach
+    // (the front of the window) or nearer; 0: as soon as it is in place.
+    float swingLeadSeconds = 0.0f;
+    float swingReach = 1.5f;
     engine::Transform* playerCenterPosition = nullptr;
     DebugLogMessages* debugLogMessages = nullptr;
 
@@ -47,6 +52,9 @@ protected:
 
 private:
     void Decide();
+    // True when it is time to swing at the incoming ball.
+    bool BallIsInReach() const;
+    void SwingAndStand(IAimPrecision* aim, float h, float v);
     void WaitForBall();
 
     float waitedForBall_ = 0.0f;

@@ -14,6 +14,7 @@
 #include "game/base/vocabulary/DetectCollision.h"
 #include "game/base/vocabulary/DetectTrigger.h"
 #include "game/gameplay/aim/AimPrecision.h"
+#include "game/gameplay/aim/ReticleLook.h"
 #include "game/gameplay/players/animation/PlayerAnimation.h"
 #include "game/gameplay/players/appearance/PlayerTextureUpdate.h"
 #include "game/gameplay/players/controller/ParentTriggerRelay.h"
@@ -89,9 +90,7 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
     aim->speed = settings.reticleSpeed;
     aim->max_X_Point = settings.reticleMaxX;
     aim->max_Z_Point = settings.reticleMaxZ;
-    auto* reticleMesh = reticle->AddComponent<engine::MeshRenderer>();
-    reticleMesh->mesh = engine::Mesh::Cylinder(0.3f, 0.02f);
-    reticleMesh->SetMaterial(engine::Material::Colored("Reticle", {1.0f, 0.85f, 0.1f, 1.0f}));
+    ReticleLook::Build(*reticle, {1.0f, 0.85f, 0.1f, 1.0f});
 
     PlayerAnimation* animation =
         settings.addAnimation ? settings.addAnimation(*root) : root->AddComponent<PlayerAnimation>();
@@ -105,6 +104,8 @@ PlayerController* PlayerCharacterBuilder::BuildOn(engine::GameObject& rootObject
         settings.addController ? settings.addController(*root) : root->AddComponent<PlayerController>();
     controller->AutoMoveTowradsBall = settings.autoMoveTowardsBall;
     controller->shotForce = settings.shotForce;
+    controller->shotWindowSeconds = settings.shotWindowSeconds;
+    controller->swingRecoverySeconds = settings.swingRecoverySeconds;
     controller->cameraTarget = &cameraTarget->transform();
     controller->servePosition = &serve->transform();
     controller->playerShotColliders = shotWindow;

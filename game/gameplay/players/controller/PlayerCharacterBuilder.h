@@ -30,6 +30,9 @@ public:
         float bodyHeight = 1.7f;
         glm::vec3 shotWindowSize{2.6f, 2.6f, 2.2f};
         glm::vec3 shotWindowCentre{0.0f, 1.0f, 0.4f};
+        // 0: the window stays open until the ball comes.
+        float shotWindowSeconds = 0.0f;
+        float swingRecoverySeconds = 0.0f;
         glm::vec3 feetSize{0.4f, 0.2f, 0.4f};
         float feetLift = 0.1f;
         glm::vec3 servePoint{0.35f, 1.0f, 0.5f};

@@ -1,5 +1,7 @@
 #include "game/gameplay/players/controller/PlayerController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtilities.h"
@@ -64,6 +66,7 @@ void PlayerController::RestPlayer() {
     playerStateData.isServing = false;
     playerStateData.isRecieving = false;
     SetShotWindow(false);
+    recoveringFor_ = 0.0f;
     if (AimPrecision) AimPrecision->ResetPosition();
     if (PlayerAnimator) PlayerAnimator->Movement_Anim(0.0f, 0.0f);
 }
@@ -153,8 +156,22 @@ void PlayerController::ShotBall() {
         return;
     }
     if (Ball_Ref->IsHitByPlayer(MyTeamType())) return;
+    if (recoveringFor_ > 0.0f) return;
+    // A request while the swing is open does not lengthen it.
+    if (!ShotWindowOpen()) swingOpenFor_ = 0.0f;
     SetShotWindow(true);
     if (AimPrecision) AimPrecision->LockOnPosition();
+}
+
+void PlayerController::FixedUpdate() {
+    const float step = engine::Time::fixedDeltaTime();
+    if (recoveringFor_ > 0.0f) recoveringFor_ = std::max(0.0f, recoveringFor_ - step);
+    if (shotWindowSeconds <= 0.0f || !ShotWindowOpen()) return;
+    swingOpenFor_ += step;
+    if (swingOpenFor_ + 1e-4f < shotWindowSeconds) return;
+    // Swung too early: the ball was not there.
+    SetShotWindow(false);
+    recoveringFor_ = swingRecoverySeconds;
 }
 
 void PlayerController::TriggerEnter(const std::string& tag) {

@@ -42,6 +42,10 @@ public:
     engine::GameObject* playerFeet = nullptr;
     engine::GameObject* playerMarker = nullptr;
     ::PlayerStateData playerStateData;
+    // How long a swing stays open for the ball, in game seconds (0: until the ball comes),
+    // and how long after a swing that met nothing the next request is ignored.
+    float shotWindowSeconds = 0.0f;
+    float swingRecoverySeconds = 0.0f;
     DebugLogMessages* debuggLogMessages = nullptr;
     PlayerTextureUpdate* playerTextureUpdate = nullptr;
 
@@ -109,6 +113,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
     float _horizontal = 0.0f;
     float _vertical = 0.0f;
@@ -120,4 +125,6 @@ private:
     void PlaceOnOwnSide(const glm::vec3& position);
 
     OwnSideOfNet ownSide_;
+    float swingOpenFor_ = 0.0f;
+    float recoveringFor_ = 0.0f;
 };

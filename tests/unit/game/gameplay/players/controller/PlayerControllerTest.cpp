@@ -107,6 +107,27 @@ TEST_F(PlayerFixture, AShotRequestOpensTheWindowUnlessTheOwnTeamHitLast) {
     EXPECT_FALSE(AimOf(player)->GetSetLockOnPosition());
 }
 
+TEST_F(PlayerFixture, ASwingTooEarlyClosesAgainAndTheNextWaitsForTheRecovery) {
+    engine::Time::SetTimeScale(1.0f);
+    player->shotWindowSeconds = 0.2f;
+    player->swingRecoverySeconds = 0.1f;
+    ball->SetHitByPlayer(TeamType::Team_B);
+    // Game seconds, in steps well clear of the physics step's edges.
+    auto seconds = [this](double s) { testing_support::RunFrames(engine, static_cast<int>(s / 0.01 + 0.5), 0.01); };
+    player->ShotBall();
+    seconds(0.1);
+    player->ShotBall();  // a second press does not lengthen the swing
+    seconds(0.06);
+    EXPECT_TRUE(player->ShotWindowOpen());
+    seconds(0.1);
+    EXPECT_FALSE(player->ShotWindowOpen()) << "the swing met nothing";
+    player->ShotBall();
+    EXPECT_FALSE(player->ShotWindowOpen()) << "still recovering";
+    seconds(0.12);
+    player->ShotBall();
+    EXPECT_TRUE(player->ShotWindowOpen());
+}
+
 TEST_F(PlayerFixture, AShotRequestWithoutABallIsLogged) {
     player->Ball_Ref = nullptr;
     engine::LogCapture capture;
