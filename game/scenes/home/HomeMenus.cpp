@@ -113,8 +113,9 @@ void BuildMode(HomeLayout& layout) {
     screen->trainingRoomButton = ModeCard(container->transform(), "TrainingRoomButton", -630.0f, "TRAINING",
                                           "Singles against the computer", Palette::Court, DrawnIcons::Play());
     {
+        // Just under the training card, moving with it; a button on the card would be a button on a button.
         Button* pick = MenuKit::Button("BotDifficultyButton", screen->trainingRoomButton->transform(), {0.5f, 0.5f},
-                                       {0.0f, -204.0f}, {300.0f, 44.0f}, "BOT: NORMAL", Palette::Panel, nullptr, 26.0f);
+                                       {0.0f, -282.0f}, {300.0f, 44.0f}, "BOT: NORMAL", Palette::Panel, nullptr, 26.0f);
         auto* selector = pick->gameObject().AddComponent<BotDifficultySelector>();
         selector->button = pick;
         selector->label = MenuKit::LabelOf(*pick);
