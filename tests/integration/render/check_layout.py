@@ -14,9 +14,11 @@ import subprocess
 import sys
 import tempfile
 
-# The screens of the home scene (GameOver and GamePlay belong to the match).
+# The screens of the home scene (GameOver and GamePlay belong to the match). The splash
+# screen holds no button and moves on to the login screen after a while, whose buttons
+# would be caught flying in on a slow machine: the login screen is checked on its own.
 HOME_SCREENS = [
-    "SplashScreen", "LoginScreen", "HomeScreen", "TournamentMatchUpScreen", "MatchFoundScreen",
+    "LoginScreen", "HomeScreen", "TournamentMatchUpScreen", "MatchFoundScreen",
     "GameModeScreen", "ShopScreen", "SettingsScreen", "AvatarScreen", "LeaderboardScreen",
     "CreditScreen", "CharacterSelection", "OutfitSelection",
 ]
@@ -93,8 +95,8 @@ def main():
         for name, job in jobs.items():
             dump, error = job.result()
             problems = [error] if error else faults(dump, options.width, options.height)
-            # The splash screen has no buttons (the login screen's follow it after 3 s of real time).
-            if dump is not None and not dump["buttons"] and name != "SplashScreen":
+            # Every screen checked has buttons: none shown means it did not open.
+            if dump is not None and not dump["buttons"]:
                 problems = problems or ["no button shown"]
             for problem in problems:
                 print(f"{options.width}x{options.height} {name}: {problem}")
