@@ -130,10 +130,9 @@ engine::Task TrainingSession::PlayTournamentMatches() {
 bool TrainingSession::TournamentWonWithoutPlaying() {
     TournamentManager* tournaments = TournamentManager::Instance;
     if (!tournaments || PlayerProfile::Instance()->GetTournamentMatchType() != "FF") return false;
-    const int me = PlayerProfile::Instance()->GetPlayerID();
-    for (const auto& entry : tournaments->CurrentTournamentData_Ref.ff_players)
-        if (entry.user_id == me && entry.status.value_or("") == "won") return true;
-    return false;
+    const auto* mine = TournamentManager::EntryOf(tournaments->CurrentTournamentData_Ref.ff_players,
+                                                  PlayerProfile::Instance()->GetPlayerID());
+    return mine && mine->status.value_or("") == "won";
 }
 
 void TrainingSession::Awake() { engine::Engine::Current().DontDestroyOnLoad(&gameObject()); }

@@ -18,13 +18,6 @@ using TournamentGame::TournamentPlayer;
 
 namespace {
 
-const TournamentPlayer* EntryOf(const std::vector<TournamentPlayer>& list, int userId) {
-    for (const TournamentPlayer& p : list) {
-        if (p.user_id == userId) return &p;
-    }
-    return nullptr;
-}
-
 TournamentBracketUI* BracketWithId(const std::vector<TournamentBracketUI*>& brackets, int id) {
     for (TournamentBracketUI* bracket : brackets) {
         if (bracket && bracket->id == id) return bracket;
@@ -109,12 +102,9 @@ std::string TournamentMatchUpScreen::StatusLine(const TournamentData& data, cons
         if (p.status.value_or("") != "won") continue;
         return p.user_id == me ? "You won the tournament!" : p.name.value_or("") + " won the tournament";
     }
-    const std::vector<TournamentPlayer>* list = stage == "QF"   ? &data.qf_players
-                                                : stage == "SF" ? &data.sf_players
-                                                : stage == "FF" ? &data.ff_players
-                                                                : nullptr;
+    const std::vector<TournamentPlayer>* list = TournamentManager::StageList(data, stage);
     if (!list) return "";
-    const TournamentPlayer* mine = EntryOf(*list, me);
+    const TournamentPlayer* mine = TournamentManager::EntryOf(*list, me);
     if (mine && mine->status.value_or("") == "lost") return "You are out of the tournament";
     if (stage == "QF" && list->size() < 8)
         return "Waiting for players: " + std::to_string(list->size()) + " of 8";
@@ -159,7 +149,7 @@ void TournamentMatchUpScreen::FillBrackets(const TournamentData& data) {
 void TournamentMatchUpScreen::HighlightLocalPath(const TournamentData& data) {
     const int me = PlayerProfile::Instance()->GetPlayerID();
     auto light = [me](const std::vector<TournamentBracketUI*>& brackets, const std::vector<TournamentPlayer>& list) {
-        const TournamentPlayer* mine = EntryOf(list, me);
+        const TournamentPlayer* mine = TournamentManager::EntryOf(list, me);
         for (TournamentBracketUI* bracket : brackets) {
             if (bracket) bracket->SetPathHighlighted(StillIn(mine) && mine->bracket_id == bracket->id);
         }
@@ -184,7 +174,7 @@ void TournamentMatchUpScreen::AddPlayersInSemiFinals(const std::vector<Tournamen
     if (!current) return;
     for (const TournamentPlayer& p : playersList) {
         TournamentBracketUI* bracket = BracketWithId(semiFinals_Bracket, p.bracket_id);
-        const TournamentPlayer* earlier = EntryOf(current->qf_players, p.user_id);
+        const TournamentPlayer* earlier = TournamentManager::EntryOf(current->qf_players, p.user_id);
         if (!bracket || !earlier) continue;
         // The winner of an odd-numbered quarter-final takes the second slot.
         bracket->UpdateBracketData(earlier->bracket_id, p.name.value_or(""), p.status.value_or(""), p.type.value_or(""),
@@ -196,7 +186,7 @@ void TournamentMatchUpScreen::AddPlayersInFinals(const std::vector<TournamentPla
     const TournamentData* current = Current();
     if (!current || !final_Bracket) return;
     for (const TournamentPlayer& p : playersList) {
-        const TournamentPlayer* earlier = EntryOf(current->sf_players, p.user_id);
+        const TournamentPlayer* earlier = TournamentManager::EntryOf(current->sf_players, p.user_id);
         if (!earlier) continue;
         final_Bracket->UpdateBracketData(earlier->bracket_id, p.name.value_or(""), p.status.value_or(""), p.type.value_or(""),
                                          IsMine(p), Avatar(p));
@@ -224,11 +214,7 @@ void TournamentMatchUpScreen::ShowLoadingPanel(bool shown) {
 
 const std::vector<TournamentPlayer>* TournamentMatchUpScreen::StageList(const std::string& stage) {
     const TournamentData* data = Current();
-    if (!data) return nullptr;
-    if (stage == "QF") return &data->qf_players;
-    if (stage == "SF") return &data->sf_players;
-    if (stage == "FF") return &data->ff_players;
-    return nullptr;
+    return data ? TournamentManager::StageList(*data, stage) : nullptr;
 }
 
 // The quarter-finals start with all eight entrants; a later stage's match once the local
@@ -237,7 +223,7 @@ bool TournamentMatchUpScreen::NextMatchReady() const {
     const std::vector<TournamentPlayer>* players = StageList(waitingStage_);
     if (!players) return false;
     if (waitingStage_ == "QF") return players->size() == 8;
-    const TournamentPlayer* mine = EntryOf(*players, PlayerProfile::Instance()->GetPlayerID());
+    const TournamentPlayer* mine = TournamentManager::EntryOf(*players, PlayerProfile::Instance()->GetPlayerID());
     return mine && CountInBracket(*players, mine->bracket_id) == 2;
 }
 
@@ -254,7 +240,7 @@ engine::Task TournamentMatchUpScreen::ShowPlayButtonWhenReady() {
     // The lists are read at each check, so updates that arrive during the wait count.
     co_await engine::WaitUntil{[this] { return NextMatchReady(); }};
     const std::vector<TournamentPlayer>* players = StageList(waitingStage_);
-    const TournamentPlayer* mine = players ? EntryOf(*players, PlayerProfile::Instance()->GetPlayerID()) : nullptr;
+    const TournamentPlayer* mine = players ? TournamentManager::EntryOf(*players, PlayerProfile::Instance()->GetPlayerID()) : nullptr;
     const std::string status = mine ? mine->status.value_or("") : std::string();
     if (waitingStage_ == "SF") engine::Log::Info("after loading sf match " + status);
     else engine::Log::Info("after loading " + lower + " match");

@@ -19,14 +19,19 @@ using TournamentGame::TournamentPlayer;
 
 namespace {
 const char* const kNoTournamentTitle = "No tournament";
+}  // namespace
 
-const std::vector<TournamentPlayer>* StageList(const TournamentData& data, const std::string& match_type) {
-    if (match_type == "QF") return &data.qf_players;
-    if (match_type == "SF") return &data.sf_players;
-    if (match_type == "FF") return &data.ff_players;
+const std::vector<TournamentPlayer>* TournamentManager::StageList(const TournamentData& data, const std::string& stage) {
+    if (stage == "QF") return &data.qf_players;
+    if (stage == "SF") return &data.sf_players;
+    if (stage == "FF") return &data.ff_players;
     return nullptr;
 }
-}  // namespace
+
+const TournamentPlayer* TournamentManager::EntryOf(const std::vector<TournamentPlayer>& list, int userId) {
+    const auto found = std::find_if(list.begin(), list.end(), [userId](const TournamentPlayer& p) { return p.user_id == userId; });
+    return found == list.end() ? nullptr : &*found;
+}
 
 void TournamentManager::Awake() {
     if (!engine::KeepFirstInstance(this, Instance)) return;
@@ -89,14 +94,7 @@ void TournamentManager::RequestTournament() {
 std::optional<std::string> TournamentManager::MatchRoomName(const std::string& match_type) const {
     const std::vector<TournamentPlayer>* list = StageList(CurrentTournamentData_Ref, match_type);
     if (!list) return std::nullopt;
-    const int me = PlayerProfile::Instance()->GetPlayerID();
-    const TournamentPlayer* mine = nullptr;
-    for (const TournamentPlayer& p : *list) {
-        if (p.user_id == me) {
-            mine = &p;
-            break;
-        }
-    }
+    const TournamentPlayer* mine = EntryOf(*list, PlayerProfile::Instance()->GetPlayerID());
     if (!mine) return std::nullopt;
     std::vector<const TournamentPlayer*> pairing;
     for (const TournamentPlayer& p : *list) {
@@ -140,9 +138,8 @@ void TournamentManager::TakeWalkover() {
     if (stage == stageDecided_) return;
     const std::vector<TournamentPlayer>* list = StageList(CurrentTournamentData_Ref, stage);
     if (!list) return;
-    const int me = profile->GetPlayerID();
-    const auto mine = std::find_if(list->begin(), list->end(), [me](const TournamentPlayer& p) { return p.user_id == me; });
-    if (mine == list->end() || mine->status.value_or("") != "won") return;
+    const TournamentPlayer* mine = EntryOf(*list, profile->GetPlayerID());
+    if (!mine || mine->status.value_or("") != "won") return;
     engine::Log::Info("tournament: the opponent of the " + stage + " match is gone; walkover");
     stageDecided_ = stage;
     profile->SetTournamentMatchType(NextStage(stage));

@@ -34,6 +34,12 @@ public:
     const std::string& StageInPlay() const { return stageInPlay_; }
     // Reports the won match of `stage` to the tournament server; false without a connection.
     bool ReportMatchWon(const std::string& stage);
+    // The list of a stage ("QF", "SF", "FF") of a tournament record; nothing for another stage.
+    static const std::vector<TournamentGame::TournamentPlayer>* StageList(const TournamentGame::TournamentData& data,
+                                                                       const std::string& stage);
+    // The entry of a player in a list, or nothing.
+    static const TournamentGame::TournamentPlayer* EntryOf(const std::vector<TournamentGame::TournamentPlayer>& list,
+                                                           int userId);
     // The stage after a won match of `stage`; the final stays the final.
     static std::string NextStage(const std::string& stage);
     void SetTournamentData(const TournamentGame::TournamentData& data) { CurrentTournamentData_Ref = data; }
