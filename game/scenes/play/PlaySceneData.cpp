@@ -142,9 +142,12 @@ PlaySceneData Parse(const Json& root) {
     data.botReticleSpeed = data.aim.speed;
     Take(root.at("bot"), "reticleSpeed", data.botReticleSpeed);
     Take(root.at("bot"), "swingLeadSeconds", data.botSwingLeadSeconds);
+    data.botShotWindowSize = data.player.shotWindowSize;
+    TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
     for (auto& level : data.botLevels) {
         level.servingCoolDown = data.botServingCoolDown;
         level.playerSpeed = 6.0f;
+        level.shotWindowSize = data.botShotWindowSize;
     }
     if (auto levels = root.at("bot").find("difficulties"); levels != root.at("bot").end()) {
         for (BotDifficulty d : {BotDifficulty::Easy, BotDifficulty::Normal, BotDifficulty::Hard}) {
@@ -154,10 +157,11 @@ PlaySceneData Parse(const Json& root) {
             Take(*it, "playerSpeed", level.playerSpeed);
             Take(*it, "maxServingCoolDownTime", level.servingCoolDown);
             Take(*it, "aimSpread", level.aimSpread);
+            level.aimDepthSpread = level.aimSpread;
+            Take(*it, "aimDepthSpread", level.aimDepthSpread);
+            TakePoint(*it, "shotWindowSize", level.shotWindowSize);
         }
     }
-    data.botShotWindowSize = data.player.shotWindowSize;
-    TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
     const Json& characters = root.at("characters");
     Take(characters, "singlePlayersList", data.singlePlayersList);
     Take(characters, "botPlayersList", data.botPlayersList);

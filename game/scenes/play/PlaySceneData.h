@@ -104,17 +104,21 @@ struct PlaySceneData {
     float botSwingLeadSeconds = 0.0f;
     // How long before the ball arrives the offline autopilot lets go of the aim stick.
     float autopilotSwingLeadSeconds = 0.0f;
+    // The bot's own shot window; the player's when absent.
+    glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     // What the bot's difficulty changes, indexed by BotDifficulty: its running speed, its
-    // wait before serving and how much of the reticle's range it aims over.
+    // wait before serving, how much of the reticle's range it aims over (across and along) and
+    // its reach (the bot's shot window when a level gives none).
     struct BotLevel {
         float playerSpeed = 6.0f;
         float servingCoolDown = 1.5f;
         float aimSpread = 1.0f;
+        // Along the court; aimSpread when a level gives none.
+        float aimDepthSpread = 1.0f;
+        glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
         bool operator==(const BotLevel&) const = default;
     };
     std::array<BotLevel, 3> botLevels{};
-    // The bot's own shot window; the player's when absent.
-    glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
     std::vector<std::string> singlePlayersList;
     std::vector<std::string> botPlayersList;

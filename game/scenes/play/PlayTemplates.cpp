@@ -52,7 +52,7 @@ PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& c
     settings.shotWindowSeconds = data.player.shotWindowSeconds;
     settings.swingRecoverySeconds = data.player.swingRecoverySeconds;
     if (bot) {
-        settings.shotWindowSize = data.botShotWindowSize;
+        settings.shotWindowSize = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())].shotWindowSize;
         settings.reticleSpeed = data.botReticleSpeed;
     }
     PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
@@ -84,7 +84,7 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
                      if (auto* disc = aim->GetComponent<engine::MeshRenderer>())
                          disc->SetMaterial(engine::Material::Colored("OpponentReticle", OpponentReticleColour));
                      aim->max_X_Point *= level.aimSpread;
-                     aim->max_Z_Point *= level.aimSpread;
+                     aim->max_Z_Point *= level.aimDepthSpread;
                  }
                  auto* input = bot->gameObject().AddComponent<AI_Input>();
                  input->maxServingCoolDownTime = level.servingCoolDown;

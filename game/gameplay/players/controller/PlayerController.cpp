@@ -208,6 +208,9 @@ void PlayerController::SetPlayerPosition(TeamType teamType, const glm::vec3& ser
                                          const glm::vec3& otherPlayerPosition) {
     if (teamType != MyTeamType()) return;
     PlaceOnOwnSide(IsServing() || IsRecieving() ? serverOrRecieverPosition : otherPlayerPosition);
+    // A rally that ended on the out path resets nobody: a server whose serve went unreturned
+    // would otherwise serve again at the locked point of the last shot, deaf to the stick.
+    if (IsServing() && AimPrecision) AimPrecision->ResetPosition();
 }
 
 glm::vec3 PlayerController::GetPosition() const { return transform().position(); }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/base/profile/BotDifficulty.h"
 #include "game/scenes/play/PlaySceneData.h"
 
 namespace {
@@ -25,6 +27,31 @@ TEST(PlaySceneDataTest, TheShippedCourtHasEveryListAndPutsTheCameraBandsNearTeam
     // Team A serves from its right (+x) spot to Team B's diagonal box.
     EXPECT_GT(data->positions.at("Team_A_Server_Position")[0].x, data->court.centerLineX);
     EXPECT_LT(data->positions.at("Team_B_Serve_Right_Recieve_Position")[0].x, data->court.centerLineX);
+}
+
+TEST(PlaySceneDataTest, ABotLevelTakesWhatItLeavesOutFromTheBotAndItsOwnAcrossSpread) {
+    std::ifstream shipped(engine::Paths::AssetsDirectory() / "play" / "court.json");
+    nlohmann::json court = nlohmann::json::parse(shipped);
+    court["bot"]["shotWindowSize"] = {1.5, 2.0, 1.0};
+    court["bot"]["difficulties"] = {
+        {"easy", {{"aimSpread", 0.5}}},
+        {"hard", {{"aimSpread", 0.8}, {"aimDepthSpread", 0.6}, {"shotWindowSize", {2.5, 2.2, 2.1}}}}};
+    auto file = std::filesystem::temp_directory_path() / "court_levels.json";
+    std::ofstream(file) << court.dump();
+    std::string error;
+    auto data = PlaySceneData::Load(file, error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(data) << error;
+    const auto& easy = data->botLevels[static_cast<size_t>(BotDifficulty::Easy)];
+    const auto& normal = data->botLevels[static_cast<size_t>(BotDifficulty::Normal)];
+    const auto& hard = data->botLevels[static_cast<size_t>(BotDifficulty::Hard)];
+    EXPECT_FLOAT_EQ(easy.aimDepthSpread, 0.5f);
+    EXPECT_EQ(easy.shotWindowSize, glm::vec3(1.5f, 2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(normal.aimSpread, 1.0f);
+    EXPECT_EQ(normal.shotWindowSize, glm::vec3(1.5f, 2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(hard.aimSpread, 0.8f);
+    EXPECT_FLOAT_EQ(hard.aimDepthSpread, 0.6f);
+    EXPECT_EQ(hard.shotWindowSize, glm::vec3(2.5f, 2.2f, 2.1f));
 }
 
 TEST(PlaySceneDataTest, MissingOrIncompleteFilesAreRefusedWithAReason) {

@@ -226,6 +226,29 @@ TEST_F(PlayerFixture, RallyStartPositionsAndReticleResets) {
     EXPECT_EQ(AimOf(player)->GetPosition(), AimOf(player)->RestingPoint());
 }
 
+// An unreturned serve that leaves the court on the out path resets nobody; the same server
+// must still aim its next serve.
+TEST_F(PlayerFixture, AServerPlacedForTheNextRallyAimsAfresh) {
+    player->SetIsServing(true);
+    AimOf(player)->Move(1, 1);
+    player->ShotForDoubleJoystick_Call();
+    ASSERT_TRUE(AimOf(player)->GetSetLockOnPosition());
+    const glm::vec3 lastServe = AimOf(player)->GetPosition();
+
+    player->SetIsServing(true);
+    EventManager::setPlayerPositionOnStartRally.Raise(TeamType::Team_A, {1, 0, 1}, {2, 0, 2});
+    EXPECT_FALSE(AimOf(player)->GetSetLockOnPosition());
+    EXPECT_EQ(AimOf(player)->GetPosition(), AimOf(player)->RestingPoint());
+    AimOf(player)->Move(-1, 0);
+    EXPECT_NE(AimOf(player)->GetPosition(), lastServe);
+
+    // A player who is not serving keeps a locked reticle until the other team's hit.
+    AimOf(player)->LockOnPosition();
+    player->SetIsServing(false);
+    EventManager::setPlayerPositionOnStartRally.Raise(TeamType::Team_A, {1, 0, 1}, {2, 0, 2});
+    EXPECT_TRUE(AimOf(player)->GetSetLockOnPosition());
+}
+
 // Physics all the way: the feet in a kitchen volume and a ball flying into the open window.
 TEST_F(PlayerFixture, TheBallReachingTheOpenWindowIsStruckFromTheKitchen) {
     engine::GameObject* kitchen = engine::GameObject::Create("Kitchen");
