@@ -36,8 +36,8 @@ public:
     // and swings on time; lower skill reacts later, stands off the spot and swings early or
     // late by up to the amounts below times (1 - skill); 0 stands still and swings at once.
     float skill = 1.0f;
-    float maxReactionSeconds = 0.3f;
-    float maxPositionError = 1.0f;
+    float maxReactionSeconds = 0.6f;
+    float maxPositionError = 1.8f;
     float maxTimingError = 0.35f;
     // When set, the aim stick is let go this long before the ball comes within swingReach
     // of the player (shot windows that close again); 0 lets go as soon as in place.
