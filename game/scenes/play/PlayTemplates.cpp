@@ -129,6 +129,11 @@ engine::Template PlayTemplates::Controls(const PlaySceneData& data, bool autopla
                 if (!offline) return;
                 autopilot->skill = static_cast<float>(engine::Configuration::GetNumber("autoplay.skill", 1.0, 0.0, 1.0));
                 autopilot->swingLeadSeconds = lead;
+                // Against the bot: serves sooner and up to the sideline, and reacts as the
+                // skill levels were tuned for.
+                autopilot->serveDelay = 0.6f;
+                autopilot->serveAcrossMax = 1.0f;
+                autopilot->maxReactionSeconds = 0.6f;
             }};
 }
 

@@ -20,7 +20,7 @@ public:
 
     PlayerDoubleJoystickInput* controls = nullptr;
     // Settings, in game seconds and world units.
-    float serveDelay = 0.6f;
+    float serveDelay = 1.0f;
     float aimSeconds = 0.2f;
     float stopDistance = 0.1f;
     float stopDistanceIn_X = 0.225f;
@@ -30,13 +30,13 @@ public:
     // Serves go across between these shares of the reticle's range and vary this much in
     // depth (0..1).
     float serveAcrossMin = 0.3f;
-    float serveAcrossMax = 1.0f;
+    float serveAcrossMax = 0.85f;
     float serveDepthSpread = 0.6f;
     // How well it plays, 0 to 1: 1 reacts at once, stands exactly behind the landing point
     // and swings on time; lower skill reacts later, stands off the spot and swings early or
     // late by up to the amounts below times (1 - skill); 0 stands still and swings at once.
     float skill = 1.0f;
-    float maxReactionSeconds = 0.6f;
+    float maxReactionSeconds = 0.8f;
     float maxPositionError = 1.8f;
     float maxTimingError = 0.35f;
     // When set, the aim stick is let go this long before the ball comes within swingReach
