@@ -1,17 +1,12 @@
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 
-#include "LoopbackListener.h"
+#include "LoopbackHttpServer.h"
 
 namespace testing_support {
 
@@ -22,21 +17,10 @@ public:
     // Writes the answer to the client's socket once its request has been read.
     using Answer = std::function<void(int client, ScriptedHttpServer& server)>;
 
-    explicit ScriptedHttpServer(Answer answer) : answer_(std::move(answer)) {
-        std::uint16_t port = 0;
-        listener_ = OpenLoopbackListener(32, port);
-        port_ = port;
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~ScriptedHttpServer() {
-        stopping_ = true;
-        shutdown(listener_, SHUT_RDWR);
-        close(listener_);
-        thread_.join();
-    }
+    explicit ScriptedHttpServer(Answer answer) : answer_(std::move(answer)) {}
 
-    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool stopping() const { return stopping_; }
+    std::string url(const std::string& path = "/") const { return server_.url(path); }
+    bool stopping() const { return server_.stopping(); }
     // Connections whose client hung up while waiting for an answer that never came (see Stall).
     int hungUpByClient() const { return hungUp_; }
 
@@ -77,28 +61,20 @@ private:
         }
         return true;
     }
-    void Serve() {
-        while (!stopping_) {
-            int client = accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            std::string raw;
-            char buffer[4096];
-            while (raw.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                raw.append(buffer, static_cast<size_t>(n));
-            }
-            answer_(client, *this);
-            close(client);
+    void ReadRequestThenAnswer(int client) {
+        std::string raw;
+        char buffer[4096];
+        while (raw.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            raw.append(buffer, static_cast<size_t>(n));
         }
+        answer_(client, *this);
     }
 
     Answer answer_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
     std::atomic<int> hungUp_{0};
-    std::thread thread_;
+    LoopbackHttpServer server_{32, [this](int client) { ReadRequestThenAnswer(client); }};
 };
 
 }  // namespace testing_support

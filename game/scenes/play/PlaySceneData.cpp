@@ -137,18 +137,15 @@ PlaySceneData Parse(const Json& root) {
     Take(aim, "max_Z_Point", data.aim.maxZ);
     Take(aim, "restDistanceAhead", data.aim.restDistanceAhead);
 
-    Take(root.at("bot"), "maxServingCoolDownTime", data.botServingCoolDown);
     TakePoint(root.at("bot"), "playerCenterPosition", data.botHomePoint);
     data.botReticleSpeed = data.aim.speed;
     Take(root.at("bot"), "reticleSpeed", data.botReticleSpeed);
     Take(root.at("bot"), "swingLeadSeconds", data.botSwingLeadSeconds);
-    data.botShotWindowSize = data.player.shotWindowSize;
-    TakePoint(root.at("bot"), "shotWindowSize", data.botShotWindowSize);
-    for (auto& level : data.botLevels) {
-        level.servingCoolDown = data.botServingCoolDown;
-        level.playerSpeed = 6.0f;
-        level.shotWindowSize = data.botShotWindowSize;
-    }
+    PlaySceneData::BotLevel botDefaults;
+    Take(root.at("bot"), "maxServingCoolDownTime", botDefaults.servingCoolDown);
+    botDefaults.shotWindowSize = data.player.shotWindowSize;
+    TakePoint(root.at("bot"), "shotWindowSize", botDefaults.shotWindowSize);
+    data.botLevels.fill(botDefaults);
     if (auto levels = root.at("bot").find("difficulties"); levels != root.at("bot").end()) {
         for (BotDifficulty d : {BotDifficulty::Easy, BotDifficulty::Normal, BotDifficulty::Hard}) {
             auto it = levels->find(BotDifficultyChoice::Name(d));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/base/profile/BotDifficulty.h"
+
 // A flat rectangle on the ground: where a serve marker is drawn.
 struct GroundMarker {
     glm::vec3 center{0.0f};
@@ -97,18 +99,16 @@ struct PlaySceneData {
         float restDistanceAhead = 10.5f;
         bool operator==(const Aim&) const = default;
     } aim;
-    float botServingCoolDown = 1.5f;
     // The bot's reticle moves this far per step; it aims with a single step.
     float botReticleSpeed = 0.25f;
     // How long before the ball reaches it the bot swings (0: as soon as it is in place).
     float botSwingLeadSeconds = 0.0f;
     // How long before the ball arrives the offline autopilot lets go of the aim stick.
     float autopilotSwingLeadSeconds = 0.0f;
-    // The bot's own shot window; the player's when absent.
-    glm::vec3 botShotWindowSize{2.6f, 2.2f, 1.6f};
     // What the bot's difficulty changes, indexed by BotDifficulty: its running speed, its
     // wait before serving, how much of the reticle's range it aims over (across and along) and
-    // its reach (the bot's shot window when a level gives none).
+    // its reach. A level takes what it leaves out from the bot's own values (the player's shot
+    // window when the bot gives none).
     struct BotLevel {
         float playerSpeed = 6.0f;
         float servingCoolDown = 1.5f;
@@ -119,6 +119,7 @@ struct PlaySceneData {
         bool operator==(const BotLevel&) const = default;
     };
     std::array<BotLevel, 3> botLevels{};
+    const BotLevel& Level(BotDifficulty difficulty) const { return botLevels[static_cast<size_t>(difficulty)]; }
     glm::vec3 botHomePoint{30.156f, 0.0f, 23.2f};
     std::vector<std::string> singlePlayersList;
     std::vector<std::string> botPlayersList;

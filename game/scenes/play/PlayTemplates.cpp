@@ -27,6 +27,11 @@ namespace {
 constexpr float BallLookScale = 1.5f;
 const glm::vec4 BallColour{0.93f, 0.98f, 0.22f, 1.0f};
 const glm::vec4 OpponentReticleColour{0.95f, 0.40f, 0.35f, 0.8f};
+// The autopilot against the bot: it serves sooner and up to the sideline, and reacts as the
+// skill levels were tuned for (online it keeps its own defaults).
+constexpr float OfflineAutopilotServeDelay = 0.6f;
+constexpr float OfflineAutopilotServeAcrossMax = 1.0f;
+constexpr float OfflineAutopilotMaxReactionSeconds = 0.6f;
 
 }  // namespace
 
@@ -52,7 +57,7 @@ PlayerController* BuildCharacter(const PlaySceneData& data, const std::string& c
     settings.shotWindowSeconds = data.player.shotWindowSeconds;
     settings.swingRecoverySeconds = data.player.swingRecoverySeconds;
     if (bot) {
-        settings.shotWindowSize = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())].shotWindowSize;
+        settings.shotWindowSize = data.Level(BotDifficultyChoice::Current()).shotWindowSize;
         settings.reticleSpeed = data.botReticleSpeed;
     }
     PlayerController* player = PlayerCharacterBuilder::Build(settings, &root.transform());
@@ -78,7 +83,7 @@ CharacterTemplate PlayTemplates::Bot(const PlaySceneData& data, const std::strin
     t.tpl = {"BotPlayer/" + code, [data, code](engine::GameObject& root) {
                  PlayerController* bot = BuildCharacter(data, code, root, true);
                  if (!bot) return;
-                 const PlaySceneData::BotLevel& level = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())];
+                 const PlaySceneData::BotLevel& level = data.Level(BotDifficultyChoice::Current());
                  // The opponent's reticle in its own colour, so it is never taken for one's own.
                  if (auto* aim = dynamic_cast<AimPrecision*>(bot->MyAimPrecision())) {
                      if (auto* disc = aim->GetComponent<engine::MeshRenderer>())
@@ -129,11 +134,9 @@ engine::Template PlayTemplates::Controls(const PlaySceneData& data, bool autopla
                 if (!offline) return;
                 autopilot->skill = static_cast<float>(engine::Configuration::GetNumber("autoplay.skill", 1.0, 0.0, 1.0));
                 autopilot->swingLeadSeconds = lead;
-                // Against the bot: serves sooner and up to the sideline, and reacts as the
-                // skill levels were tuned for.
-                autopilot->serveDelay = 0.6f;
-                autopilot->serveAcrossMax = 1.0f;
-                autopilot->maxReactionSeconds = 0.6f;
+                autopilot->serveDelay = OfflineAutopilotServeDelay;
+                autopilot->serveAcrossMax = OfflineAutopilotServeAcrossMax;
+                autopilot->maxReactionSeconds = OfflineAutopilotMaxReactionSeconds;
             }};
 }
 
@@ -158,7 +161,7 @@ PlayTemplates::SpawnSpots PlayTemplates::AddSpawnSpots(engine::GameObject& root,
 engine::Template PlayTemplates::SinglePlayerGame(const PlaySceneData& data, bool autoplay) {
     return {"SinglePlayerGame", [data, autoplay](engine::GameObject& root) {
                 auto* game = root.AddComponent<::SinglePlayerGame>();
-                game->botPlayerSpeed = data.botLevels[static_cast<size_t>(BotDifficultyChoice::Current())].playerSpeed;
+                game->botPlayerSpeed = data.Level(BotDifficultyChoice::Current()).playerSpeed;
                 const PlayTemplates::SpawnSpots spots = PlayTemplates::AddSpawnSpots(root, data);
                 game->teamA_rightPosition = spots.teamA_right;
                 game->teamA_leftPosition = spots.teamA_left;

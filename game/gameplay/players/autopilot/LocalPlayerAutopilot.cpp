@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Joystick.h"
+#include "game/base/vocabulary/BallApproach.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/base/vocabulary/IBall.h"
 #include "game/base/vocabulary/IPlayerController.h"
@@ -51,16 +52,6 @@ void LocalPlayerAutopilot::SizeUpIncomingBall() {
     const float radius = lack * maxPositionError * std::sqrt(engine::Random::Range(0.0f, 1.0f));
     spotError_ = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * radius;
     timingError_ = lack * maxTimingError * engine::Random::Range(-1.0f, 1.0f);
-}
-
-float LocalPlayerAutopilot::SecondsUntilBallArrives(const IPlayerController& player) const {
-    glm::vec3 toPlayer = player.GetPosition() - Ball_Ref->GetPosition();
-    glm::vec3 velocity = Ball_Ref->GetVelocity();
-    toPlayer.y = velocity.y = 0.0f;
-    const float distance = glm::length(toPlayer);
-    if (distance <= swingReach) return 0.0f;
-    const float closing = glm::dot(velocity, toPlayer / distance);
-    return closing > 1e-3f ? (distance - swingReach) / closing : 1e6f;
 }
 
 void LocalPlayerAutopilot::OnReset() {
@@ -144,7 +135,7 @@ void LocalPlayerAutopilot::MeetTheBall(IPlayerController& player, float dt) {
     if (shotRequested_) return;
     // The stick is held for aimSeconds before it is let go, so aiming starts that much earlier.
     if (swingLeadSeconds > 0.0f && !aiming_ &&
-        SecondsUntilBallArrives(player) > swingLeadSeconds + timingError_ + aimSeconds)
+        SecondsUntilBallWithin(*Ball_Ref, player.GetPosition(), swingReach) > swingLeadSeconds + timingError_ + aimSeconds)
         return;
     if (!aiming_) {
         aimDirection_ = {engine::Random::Range(-returnAimSpread, returnAimSpread),

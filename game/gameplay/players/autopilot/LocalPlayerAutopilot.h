@@ -58,9 +58,6 @@ private:
     void OnBallHit(TeamType team);
     // Draws this ball's reaction time, spot error and timing error from the skill.
     void SizeUpIncomingBall();
-    // Seconds until the ball comes within swingReach of the player across the ground (a
-    // large number when it is not coming closer).
-    float SecondsUntilBallArrives(const IPlayerController& player) const;
     void OnReset();
     void Serve(IPlayerController& player, float dt);
     void MeetTheBall(IPlayerController& player, float dt);

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/base/vocabulary/BallApproach.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/base/vocabulary/IBall.h"
 #include "game/base/vocabulary/IPlayerController.h"
@@ -116,14 +117,6 @@ void AI_Input::SwingAndStand(IAimPrecision* aim, float h, float v) {
 }
 
 bool AI_Input::BallIsInReach() const {
-    if (swingLeadSeconds <= 0.0f) return true;
-    glm::vec3 toBot = playerController->GetPosition() - Ball_Ref->GetPosition();
-    toBot.y = 0.0f;
-    glm::vec3 velocity = Ball_Ref->GetVelocity();
-    velocity.y = 0.0f;
-    const float distance = glm::length(toBot);
-    if (distance < 1e-5f) return true;
-    if (distance <= swingReach) return true;
-    const float closing = glm::dot(velocity, toBot / distance);
-    return closing > 0.0f && (distance - swingReach) / closing <= swingLeadSeconds;
+    return swingLeadSeconds <= 0.0f ||
+           SecondsUntilBallWithin(*Ball_Ref, playerController->GetPosition(), swingReach) <= swingLeadSeconds;
 }

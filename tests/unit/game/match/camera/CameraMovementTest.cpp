@@ -8,6 +8,7 @@
 #include "game/match/camera/HighBallFraming.h"
 #include "game/match/camera/CameraManager.h"
 #include "game/match/camera/CameraMovement.h"
+#include "tests/unit/game/base/vocabulary/StubBall.h"
 
 namespace {
 
@@ -104,28 +105,9 @@ TEST_F(CameraMovementTest, SettingCameraEventPlacesTheCameraOnTheTeamPose) {
 }
 
 // A ball that only has a place, put wherever the test wants it.
-class PlacedBall : public engine::Component, public IBall {
+class PlacedBall : public StubBall {
 public:
-    int32_t BounceCount() const override { return 0; }
-    void SetBounceCount(int32_t) override {}
-    TeamType LastTeamWhoHitTheBall() const override { return TeamType::Team_A; }
-    void SetLastTeamWhoHitTheBall(TeamType) override {}
-    glm::vec3 GetPosition() const override { return transform().position(); }
-    void InitializeBall() override {}
-    void SetParentNull() override {}
-    void SetBallParent() override {}
     void SetPosition(const glm::vec3& p) override { transform().SetPosition(p); }
-    void SetBallBounceTarget(const glm::vec3&) override {}
-    glm::vec3 GetBallBounceTarget() const override { return {}; }
-    void SetHitByPlayer(TeamType) override {}
-    TeamType GetHitByPlayer() const override { return TeamType::Team_A; }
-    bool IsHitByPlayer(TeamType) const override { return false; }
-    void SetIsPlaying(bool) override {}
-    bool GetIsPlaying() const override { return true; }
-    void CalculateBouncePoint() override {}
-    glm::vec3 GetVelocity() const override { return {}; }
-    void SetVelocity(const glm::vec3&) override {}
-    void NormalShot(const glm::vec3&, float, TeamType, bool) override {}
 };
 
 // The match camera as the play scene has it (pose, field of view), following a player near

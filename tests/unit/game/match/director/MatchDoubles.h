@@ -22,6 +22,7 @@
 #include "game/match/director/GameManager.h"
 #include "game/match/director/GamePlayScreen.h"
 #include "game/match/director/UIManager.h"
+#include "tests/unit/game/base/vocabulary/StubBall.h"
 
 namespace match_doubles {
 
@@ -101,30 +102,12 @@ protected:
 };
 
 // Remembers who held it each time it was handed to the server.
-class FakeBall : public engine::Component, public IBall {
+class FakeBall : public StubBall {
 public:
     std::vector<IPlayerController*> handedTo;
 
-    int32_t BounceCount() const override { return 0; }
-    void SetBounceCount(int32_t) override {}
-    TeamType LastTeamWhoHitTheBall() const override { return TeamType::Team_A; }
-    void SetLastTeamWhoHitTheBall(TeamType) override {}
-    glm::vec3 GetPosition() const override { return transform().position(); }
-    void InitializeBall() override {}
-    void SetParentNull() override {}
     void SetBallParent() override { handedTo.push_back(GameManager::instance->engine->ServingPlayer_Ref()); }
-    void SetPosition(const glm::vec3&) override {}
-    void SetBallBounceTarget(const glm::vec3&) override {}
-    glm::vec3 GetBallBounceTarget() const override { return {}; }
     void SetHitByPlayer(TeamType team) override { EventManager::ballHitByTeam.Raise(team); }
-    TeamType GetHitByPlayer() const override { return TeamType::Team_A; }
-    bool IsHitByPlayer(TeamType) const override { return false; }
-    void SetIsPlaying(bool) override {}
-    bool GetIsPlaying() const override { return true; }
-    void CalculateBouncePoint() override {}
-    glm::vec3 GetVelocity() const override { return {}; }
-    void SetVelocity(const glm::vec3&) override {}
-    void NormalShot(const glm::vec3&, float, TeamType, bool) override {}
 };
 
 // Creates two or four players and a ball, starts the rules and forwards the two-bounce

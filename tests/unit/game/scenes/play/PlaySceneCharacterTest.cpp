@@ -19,6 +19,7 @@
 #include "game/base/vocabulary/IPlayerController.h"
 #include "game/gameplay/players/appearance/PlayerTextureUpdate.h"
 #include "game/scenes/play/PlayScene.h"
+#include "tests/unit/game/scenes/play/GuestSinglesTraining.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ TEST(PlaySceneCharacterTest, ATrainingMatchPlaysTheSelectedCharacterOrElseTheDef
     };
     for (const Case& c : {Case{"female_2", "female_2", false}, Case{"", "male_1", true}, Case{"robot_9", "male_1", true}}) {
         engine::Engine engine;
-        engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
-        PlayerProfile* profile = PlayerProfile::Instance();
-        profile->SetLoginType(LoginType::GuestLogin);
-        profile->SetNetworkType(NetworkType::Offline);
-        profile->SetGameType(GameType::Singles);
+        PlayerProfile* profile = GuestSinglesTraining();
         profile->SetSelectedCharacter(c.selected);
         engine::LogCapture log;
         PlayScene::Register(engine.scenes());
@@ -67,11 +64,7 @@ TEST(PlaySceneCharacterTest, TheBotNeverWearsThePlayersOutfit) {
         for (uint64_t seed = 1; seed <= 8; ++seed) {
             engine::Random::InitState(seed);
             engine::Engine engine;
-            engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
-            PlayerProfile* profile = PlayerProfile::Instance();
-            profile->SetLoginType(LoginType::GuestLogin);
-            profile->SetNetworkType(NetworkType::Offline);
-            profile->SetGameType(GameType::Singles);
+            PlayerProfile* profile = GuestSinglesTraining();
             profile->SetSelectedCharacter("male_1");
             profile->SetSelectedOutfit(outfit);
             PlayScene::Register(engine.scenes());

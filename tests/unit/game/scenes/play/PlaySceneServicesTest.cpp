@@ -13,6 +13,7 @@
 #include "game/match/director/GameOverScreen.h"
 #include "game/match/director/UIManager.h"
 #include "game/scenes/play/PlayScene.h"
+#include "tests/unit/game/scenes/play/GuestSinglesTraining.h"
 #include "game/screenkit/UiProbe.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/rest/APIManager.h"
@@ -23,11 +24,7 @@ namespace {
 // any home scene has made the run's long-lived services.
 TEST(PlaySceneServicesTest, AMatchWithoutTheHomeSceneHasItsAdvertsAndALoadingPanelForTheWayHome) {
     engine::Engine engine;
-    engine::SettingsStore::Install(std::make_unique<engine::SettingsStore>(":memory:"));
-    PlayerProfile* profile = PlayerProfile::Instance();
-    profile->SetLoginType(LoginType::GuestLogin);
-    profile->SetNetworkType(NetworkType::Offline);
-    profile->SetGameType(GameType::Singles);
+    GuestSinglesTraining();
     PlayScene::Register(engine.scenes());
     engine.scenes().Register(0, "HomeScene", [] { engine::GameObject::Create("StandInHome"); });
     engine.scenes().LoadScene(PlayScene::Index);
