@@ -37,8 +37,9 @@ constexpr int SettledFrames = 3;
 constexpr double MenuLookSeconds = 0.5;
 // A button that is not there to press after this long (seconds) is not coming.
 constexpr double MenuStepLimitSeconds = 15.0;
-// How long a tournament player waits for its next pairing (the other matches of the stage).
-constexpr double TournamentWaitSeconds = 600.0;
+// How long a tournament player waits for its next pairing: the other matches of the stage,
+// which at the shipped match-point score may each run past a quarter of an hour.
+constexpr double TournamentWaitSeconds = 1800.0;
 
 double Now() { return engine::Engine::Current().time().unscaledTime; }
 }  // namespace

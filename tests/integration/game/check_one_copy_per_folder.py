@@ -20,13 +20,19 @@ def fail(message):
 
 
 def wait_until_started(first, data):
-    # The settings store is opened once the copy holds its data folder.
+    # The settings store is opened once the copy holds its data folder. The file appears empty and
+    # its tables are written just after, so the store counts as ready once its bytes hold still.
     deadline = time.monotonic() + 60
+    last, steady_since = None, None
     while time.monotonic() < deadline:
         if first.poll() is not None:
             fail(f"the first copy exited early with {first.returncode}; see {os.path.join(os.path.dirname(data), 'first.log')}")
-        if os.path.exists(os.path.join(data, "settings.db")):
-            return
+        current = store_bytes(data)
+        if current and current == last:
+            if time.monotonic() - steady_since >= 1.0:
+                return current
+        else:
+            last, steady_since = current, time.monotonic()
         time.sleep(0.1)
     fail("the first copy never opened its settings store")
 
@@ -44,8 +50,7 @@ def main(binary, work):
     first = subprocess.Popen([binary, "--headless", "--realtime", "--frames", "10000000", "--data-dir", data],
                              stdout=first_log, stderr=subprocess.STDOUT)
     try:
-        wait_until_started(first, data)
-        before = store_bytes(data)
+        before = wait_until_started(first, data)
         second = subprocess.run([binary, "--headless", "--mode", "training", "--autoplay", "--matches", "1",
                                  "--max-score", "1", "--seed", "2", "--data-dir", data],
                                 capture_output=True, text=True, timeout=240)

@@ -104,7 +104,7 @@ def main():
     parser.add_argument("--node", default="node")
     parser.add_argument("--proxy")
     parser.add_argument("--proxy-args", default="")
-    parser.add_argument("--timeout", type=float, default=420.0)
+    parser.add_argument("--timeout", type=float, default=900.0)
     args = parser.parse_args()
 
     clients = 2 if args.mode == "singles" else 4

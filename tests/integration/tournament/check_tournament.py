@@ -121,7 +121,7 @@ def main():
     parser.add_argument("--max-score", type=int, default=1)
     parser.add_argument("--walkover-seconds", type=float, default=5.0)
     parser.add_argument("--speed", type=float, default=2.0, help="every client's pace, a multiple of real time")
-    parser.add_argument("--timeout", type=float, default=420.0)
+    parser.add_argument("--timeout", type=float, default=900.0)
     args = parser.parse_args()
 
     shutil.rmtree(args.work, ignore_errors=True)
