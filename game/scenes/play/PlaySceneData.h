@@ -25,6 +25,8 @@ struct CameraPose {
 // Every value of the play scene that the code reads and never sets, as held in
 // assets/play/court.json.
 struct PlaySceneData {
+    // A character's shot window when the court file gives none (the bot's is the player's).
+    static constexpr glm::vec3 DefaultShotWindowSize{2.6f, 2.2f, 1.6f};
     struct Court {
         float centerLineX = 30.156f;
         float width = 6.096f;
@@ -85,7 +87,7 @@ struct PlaySceneData {
     struct Player {
         int shotForce = 10;
         bool autoMoveTowardsBall = false;
-        glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
+        glm::vec3 shotWindowSize = DefaultShotWindowSize;
         glm::vec3 shotWindowCenter{0.0f, 1.0f, 0.5f};
         // Offline swings: open this long for the ball, then this long before the next.
         float shotWindowSeconds = 0.0f;
@@ -115,7 +117,7 @@ struct PlaySceneData {
         float aimSpread = 1.0f;
         // Along the court; aimSpread when a level gives none.
         float aimDepthSpread = 1.0f;
-        glm::vec3 shotWindowSize{2.6f, 2.2f, 1.6f};
+        glm::vec3 shotWindowSize = DefaultShotWindowSize;
         bool operator==(const BotLevel&) const = default;
     };
     std::array<BotLevel, 3> botLevels{};
