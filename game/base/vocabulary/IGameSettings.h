@@ -39,4 +39,7 @@ public:
     // The kind of room the match is played in: only a match in a tournament room counts
     // for the tournament, whatever the profile's room type says.
     virtual RoomType PlayedInRoomType() const { return RoomType::Normal; }
+    // Whether this client rules on rally endings and starts the rallies (offline always;
+    // online the master client only).
+    virtual bool DecidesRallies() const { return true; }
 };

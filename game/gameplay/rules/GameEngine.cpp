@@ -288,6 +288,48 @@ void GameEngine::CheckTwoBounceRule() {
     }
 }
 
+RallyDecision GameEngine::JudgeRallyEnd(std::int32_t rally, RallyEndReason reason, TeamType lastHitter) const {
+    RallyDecision decision{rally, reason, lastHitter, RallyOutcome::Point};
+    const bool lastHitterWon = reason == RallyEndReason::Missed;
+    const bool servingTeamWon = IsThisServingTeam(lastHitter) == lastHitterWon;
+    if (!servingTeamWon) decision.outcome = CheckIsServerPlayerAvailable() ? RallyOutcome::SecondServe : RallyOutcome::SideOut;
+    return decision;
+}
+
+MatchStanding GameEngine::Standing(std::int32_t rally) const {
+    MatchStanding standing;
+    standing.rally = rally;
+    standing.servingTeam = servingTeam_Ref;
+    standing.serverNo = servingPlayer ? servingPlayer->BallServerNo() : CurrentServerNumber;
+    for (IPlayerController* player : TeamPlayers(Other(servingTeam_Ref)))
+        if (player->IsRecieving()) standing.receiverNo = player->BallServerNo();
+    standing.teamAScore = Team_A_Score;
+    standing.teamBScore = Team_B_Score;
+    standing.matchPoint = matchPointEnabled;
+    standing.maxMatchScore = maxMatchScore;
+    return standing;
+}
+
+void GameEngine::TakeStanding(const MatchStanding& standing) {
+    servingTeam_Ref = standing.servingTeam;
+    Team_A_Score = standing.teamAScore;
+    Team_B_Score = standing.teamBScore;
+    matchPointEnabled = standing.matchPoint;
+    maxMatchScore = standing.maxMatchScore;
+    servingPlayer = nullptr;
+    for (TeamType team : {TeamType::Team_A, TeamType::Team_B}) {
+        for (IPlayerController* player : TeamPlayers(team)) {
+            const bool serving = team == standing.servingTeam && player->BallServerNo() == standing.serverNo;
+            player->SetIsServing(serving);
+            player->SetIsRecieving(team != standing.servingTeam && player->BallServerNo() == standing.receiverNo);
+            if (serving) servingPlayer = player;
+        }
+    }
+    CurrentServerNumber = standing.serverNo;
+    isBallSwitched = gameType_Ref == GameType::Doubles && standing.serverNo == 2;
+    RaiseScoreUpdated();
+}
+
 int32_t GameEngine::GetTeamScore(TeamType team) const { return team == TeamType::Team_A ? Team_A_Score : Team_B_Score; }
 
 bool GameEngine::IsThisServingTeam(TeamType team) const { return team == servingTeam_Ref; }

@@ -8,6 +8,8 @@
 #include "game/base/vocabulary/GameState.h"
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/TeamType.h"
+#include "game/gameplay/rules/MatchStanding.h"
+#include "game/gameplay/rules/RallyDecision.h"
 #include "game/gameplay/rules/Rules.h"
 #include "game/gameplay/rules/ServeMarkerState.h"
 
@@ -74,6 +76,16 @@ public:
     bool IsWinnerCalculated();
     void SetServingAndRecievingChangeAfterPlayerScore();
     void CheckTwoBounceRule();
+
+    // The ruling on a rally that ended for `reason` with `lastHitter` the side that played
+    // the ball last: a ball left unreturned wins the rally for the side that hit it; a ball
+    // out or volleyed from the kitchen loses it.
+    RallyDecision JudgeRallyEnd(std::int32_t rally, RallyEndReason reason, TeamType lastHitter) const;
+    // The score, the serve and the match-point state as they are now.
+    MatchStanding Standing(std::int32_t rally) const;
+    // Puts the score, the serve and the match-point state to `standing` (the players keep
+    // their places until the serve rule places them).
+    void TakeStanding(const MatchStanding& standing);
 
     int32_t GetTeamScore(TeamType team) const;
     bool IsThisServingTeam(TeamType team) const;

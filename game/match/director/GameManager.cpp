@@ -65,60 +65,143 @@ void GameManager::ShowOutcome(bool servingTeamWon) {
 
 void GameManager::BallMissedByTeam(TeamType lastTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
-    uiManager->ShowBallMissed();
-    ShowOutcome(engine->IsThisServingTeam(lastTimeWhoHitTheBall));
-    StartPause(PauseAfterBallEnd, [this, lastTimeWhoHitTheBall] {
-        if (engine->IsThisServingTeam(lastTimeWhoHitTheBall)) PointStep(true);
-        else SwitchBall();
-    });
+    ApplyRallyEnd(JudgeRallyEnd(RallyEndReason::Missed, lastTimeWhoHitTheBall));
 }
 
 void GameManager::BallOutsideByTeam(TeamType lastTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
-    uiManager->ShowBallOutside();
-    ShowOutcome(!engine->IsThisServingTeam(lastTimeWhoHitTheBall));
-    StartPause(PauseAfterBallEnd, [this, lastTimeWhoHitTheBall] {
-        if (engine->IsThisServingTeam(lastTimeWhoHitTheBall)) {
-            LogLine("Switching Ball");
-            SwitchBall();
-        } else {
-            PointStep(true);
-        }
-    });
+    ApplyRallyEnd(JudgeRallyEnd(RallyEndReason::Out, lastTimeWhoHitTheBall));
 }
 
 void GameManager::KitchAreaVolley_Foul(TeamType latTimeWhoHitTheBall) {
     if (!SceneComplete()) return;
-    uiManager->ShowKitchenAreaFoul();
-    ShowOutcome(!engine->IsThisServingTeam(latTimeWhoHitTheBall));
-    StartPause(PauseAfterKitchenFoul, [this, latTimeWhoHitTheBall] {
-        if (engine->IsThisServingTeam(latTimeWhoHitTheBall)) SwitchBall();
-        else PointStep(false);
-    });
+    ApplyRallyEnd(JudgeRallyEnd(RallyEndReason::Kitchen, latTimeWhoHitTheBall));
 }
 
-void GameManager::StartPause(float seconds, std::function<void()> resolution) {
-    StartTask(WaitAfterEvent(seconds, std::move(resolution)));
+RallyDecision GameManager::JudgeRallyEnd(RallyEndReason reason, TeamType lastHitter) const {
+    if (!engine) return RallyDecision{rally_, reason, lastHitter, RallyOutcome::Point};
+    return engine->JudgeRallyEnd(rally_, reason, lastHitter);
 }
 
-::engine::Task GameManager::WaitAfterEvent(float seconds, std::function<void()> resolution) {
+bool GameManager::IsReferee() const { return !gameSettings || gameSettings->DecidesRallies(); }
+
+float GameManager::PauseAfter(RallyEndReason reason) {
+    return reason == RallyEndReason::Kitchen ? PauseAfterKitchenFoul : PauseAfterBallEnd;
+}
+
+void GameManager::ApplyRallyEnd(const RallyDecision& decision) {
+    if (!SceneComplete()) return;
+    if (decision.rally != rally_) {
+        ::engine::Log::Warning("a ruling on rally " + std::to_string(decision.rally) + " while rally " +
+                               std::to_string(rally_) + " is in play; ignored");
+        return;
+    }
+    if (decision.rally <= ruledRally_) {
+        ::engine::Log::Warning("rally " + std::to_string(decision.rally) + " was ruled on already; a second ruling is ignored");
+        return;
+    }
+    ruledRally_ = decision.rally;
+    onRallyEnd.Raise(decision);
+    switch (decision.reason) {
+        case RallyEndReason::Missed: uiManager->ShowBallMissed(); break;
+        case RallyEndReason::Out: uiManager->ShowBallOutside(); break;
+        case RallyEndReason::Kitchen: uiManager->ShowKitchenAreaFoul(); break;
+    }
+    ShowOutcome(decision.ServingTeamWon());
+    if (IsReferee()) {
+        StartTask(WaitAfterEvent(decision));
+    } else {
+        awaitingStart_ = decision;
+        StartTask(FollowRallyEnd(decision));
+    }
+}
+
+::engine::Task GameManager::WaitAfterEvent(RallyDecision decision) {
     // Counted down however the pause ends, also when its task is stopped.
     struct Pending {
         int& count;
         explicit Pending(int& c) : count(c) { ++count; }
         ~Pending() { --count; }
     } pending{pendingRallyEnds_};
-    co_await ::engine::WaitForSeconds{seconds};
+    co_await ::engine::WaitForSeconds{PauseAfter(decision.reason)};
     // The next rally starts once its reason and outcome have been read.
     if (uiManager && uiManager->BannersPending())
         co_await ::engine::WaitUntil{[this] { return !uiManager || !uiManager->BannersPending(); }};
     if (!SceneComplete()) co_return;
+    Resolve(decision);
+    BeginNextRally();
+}
+
+::engine::Task GameManager::FollowRallyEnd(RallyDecision decision) {
+    co_await ::engine::WaitUntil{[this, decision] {
+        return !awaitingStart_ || awaitingStart_->rally != decision.rally || IsReferee();
+    }};
+    if (!awaitingStart_ || awaitingStart_->rally != decision.rally) co_return;
+    // The referee left before it started the next rally: this client rules in its place.
+    awaitingStart_.reset();
+    StartTask(WaitAfterEvent(decision));
+}
+
+void GameManager::ApplyRallyStart(const MatchStanding& standing) {
+    if (!SceneComplete()) return;
+    if (standing.rally <= rally_ && !awaitingStart_) {
+        // This client started that rally already (the referee's own start, or a repeat).
+        TwoBounceRuleStart();
+        return;
+    }
+    if (awaitingStart_) {
+        const RallyDecision decision = *awaitingStart_;
+        awaitingStart_.reset();
+        uiManager->ShowFoulText("", false);
+        Resolve(decision);
+    }
+    const MatchStanding mine = engine->Standing(standing.rally);
+    if (!mine.SameStateAs(standing)) {
+        ::engine::Log::Warning("this client's score or serve differs from the referee's at rally " +
+                               std::to_string(standing.rally) + "; the referee's is taken");
+        engine->TakeStanding(standing);
+        engine->SetGameState_Ref(GameState::NormalServe);
+        engine->VerifyServeRule();
+    }
+    rally_ = standing.rally;
+    IBall* ball = gameSettings ? gameSettings->GetBall_Ref() : nullptr;
+    if (ball) ball->SetBallParent();
+    AnnounceRallyStart();
+    TwoBounceRuleStart();
+}
+
+void GameManager::Resolve(const RallyDecision& decision) {
     uiManager->ShowFoulText("", false);
-    resolution();
+    if (decision.ServingTeamWon()) {
+        PointStep(decision.reason != RallyEndReason::Kitchen);
+        return;
+    }
+    if (decision.reason == RallyEndReason::Out) LogLine("Switching Ball");
+    SwitchBall();
+}
+
+void GameManager::BeginNextRally() {
+    ++rally_;
     IBall* ball = gameSettings ? gameSettings->GetBall_Ref() : nullptr;
     if (ball) ball->SetBallParent();
     else ::engine::Log::Error("GameManager: there is no ball to hand to the server");
+    AnnounceRallyStart();
     EventManager::onTwoBounceRuleStart.Raise();
+}
+
+void GameManager::StartFirstRally() {
+    rally_ = 1;
+    AnnounceRallyStart();
+}
+
+MatchStanding GameManager::CurrentStanding() const {
+    return engine ? engine->Standing(rally_) : MatchStanding{rally_};
+}
+
+bool GameManager::MatchOver() const { return uiManager && uiManager->GetCurrentScreen() == ScreensEnum::GameOver; }
+
+void GameManager::AnnounceRallyStart() const {
+    if (!MatchOver()) onRallyStart.Raise(CurrentStanding());
 }
 
 void GameManager::PointStep(bool resetCamera) {

@@ -176,6 +176,23 @@ void MatchEventLog::OnEnable() {
         Write(Begin(E::onBallInstantiated.name()));
         OnBallInstantiated(ball);
     });
+    Subscribe(GameManager::onRallyEnd, [this](const RallyDecision& decision) {
+        Line line = Begin("rallyEnd");
+        line["rally"] = decision.rally;
+        line["reason"] = ReasonName(decision.reason);
+        line["lastHitter"] = Int(decision.lastHitter);
+        line["outcome"] = OutcomeName(decision.outcome);
+        Write(line);
+    });
+    Subscribe(GameManager::onRallyStart, [this](const MatchStanding& standing) {
+        Line line = Begin("rallyStart");
+        line["rally"] = standing.rally;
+        line["servingTeam"] = Int(standing.servingTeam);
+        line["serverNo"] = standing.serverNo;
+        line["teamAScore"] = standing.teamAScore;
+        line["teamBScore"] = standing.teamBScore;
+        Write(line);
+    });
     Subscribe(UIManager::onBanner, [this](const std::string& text) { Banner(text); });
     Subscribe(MatchResults::onResultBooked, [this](const MatchResult& result) { OnResult(result); });
 }

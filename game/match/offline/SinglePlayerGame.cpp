@@ -116,6 +116,7 @@ engine::Task SinglePlayerGame::WaitUntilAllPlayersInstantiated() {
     director->engine->ElectFirstServerInTeam();
     director->engine->VerifyServeRule();
     InstantiateBall();
+    director->StartFirstRally();
     EventManager::onTwoBounceRuleStart.Raise();
 }
 

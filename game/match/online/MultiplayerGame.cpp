@@ -236,17 +236,25 @@ void MultiplayerGame::SetBallReference(IBall* ball) {
     if (ball && RPCManager::Instance && RPCManager::Instance->MatchStarted()) ball->SetBallParent();
 }
 
+bool MultiplayerGame::DecidesRallies() const { return IsMaster(); }
+
+// The master rules on every rally ending its own ball reports, and sends the ruling.
+std::optional<RallyDecision> MultiplayerGame::Ruling(RallyEndReason reason, TeamType team) const {
+    if (!IsMaster() || !RPCManager::Instance || !GameManager::instance) return std::nullopt;
+    return GameManager::instance->JudgeRallyEnd(reason, team);
+}
+
 void MultiplayerGame::BallMissedByTeam(TeamType team) {
-    if (IsMaster() && RPCManager::Instance) RPCManager::Instance->BallMissedByTeam_Call(team);
+    if (auto ruling = Ruling(RallyEndReason::Missed, team)) RPCManager::Instance->BallMissedByTeam_Call(team, *ruling);
 }
 
 void MultiplayerGame::BallOutsideByTeam(TeamType team) {
     LogLine(std::string("side out call BallOutsideByTeam ") + TeamName(team));
-    if (IsMaster() && RPCManager::Instance) RPCManager::Instance->BallOutsideByTeam_Call(team);
+    if (auto ruling = Ruling(RallyEndReason::Out, team)) RPCManager::Instance->BallOutsideByTeam_Call(team, *ruling);
 }
 
 void MultiplayerGame::KitchAreaVolley_Foul(TeamType team) {
-    if (IsMaster() && RPCManager::Instance) RPCManager::Instance->KitchAreaVolley_Foul_Call(team);
+    if (auto ruling = Ruling(RallyEndReason::Kitchen, team)) RPCManager::Instance->KitchAreaVolley_Foul_Call(team, *ruling);
 }
 
 void MultiplayerGame::CheckTwoBounceRule() {
@@ -254,7 +262,8 @@ void MultiplayerGame::CheckTwoBounceRule() {
 }
 
 void MultiplayerGame::TwoBounceRuleStart() {
-    if (IsMaster() && RPCManager::Instance) RPCManager::Instance->TwoBounceRuleStart_Call();
+    if (IsMaster() && RPCManager::Instance && GameManager::instance)
+        RPCManager::Instance->TwoBounceRuleStart_Call(GameManager::instance->CurrentStanding());
 }
 
 void MultiplayerGame::TwoBounceRuleEnd() {

@@ -10,6 +10,7 @@
 #include "engine/net/rooms/Player.h"
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/IGameSettings.h"
+#include "game/gameplay/rules/RallyDecision.h"
 
 namespace engine {
 class Transform;
@@ -67,6 +68,7 @@ public:
     void LeaveGame() override;
     // The room's "Type" property: a tournament room's matches count for the tournament.
     RoomType PlayedInRoomType() const override;
+    bool DecidesRallies() const override;
 
     void RemovePlayer(IPlayerController* player);
     // Ends the match with the given side as the winner (the director names the serving side).
@@ -81,6 +83,7 @@ protected:
 private:
     void AddPlayer(IPlayerController* player);
     void SetBallReference(IBall* ball);
+    std::optional<RallyDecision> Ruling(RallyEndReason reason, TeamType team) const;
     void BallMissedByTeam(TeamType team);
     void BallOutsideByTeam(TeamType team);
     void KitchAreaVolley_Foul(TeamType team);

@@ -1,6 +1,7 @@
 #include "game/match/online/RPCManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,14 +56,20 @@ void RPCManager::Awake() {
     });
     Answer("RPC_SyncTeamAsFirstServer", RpcTarget::AllBuffered,
            [this](const Values& a, const MessageInfo& i) { RPC_SyncTeamAsFirstServer(TeamOf(a), i); });
-    Answer("RPC_BallMissedByTeam", RpcTarget::All,
-           [this](const Values& a, const MessageInfo& i) { RPC_BallMissedByTeam(TeamOf(a), i); });
-    Answer("RPC_BallOutsideByTeam", RpcTarget::All,
-           [this](const Values& a, const MessageInfo& i) { RPC_BallOutsideByTeam(TeamOf(a), i); });
-    Answer("RPC_KitchAreaVolley_Foul", RpcTarget::All,
-           [this](const Values& a, const MessageInfo& i) { RPC_KitchAreaVolley_Foul(TeamOf(a), i); });
+    Answer("RPC_BallMissedByTeam", RpcTarget::All, [this](const Values& a, const MessageInfo& i) {
+        RPC_BallMissedByTeam(RulingFrom(RallyEndReason::Missed, a), i);
+    });
+    Answer("RPC_BallOutsideByTeam", RpcTarget::All, [this](const Values& a, const MessageInfo& i) {
+        RPC_BallOutsideByTeam(RulingFrom(RallyEndReason::Out, a), i);
+    });
+    Answer("RPC_KitchAreaVolley_Foul", RpcTarget::All, [this](const Values& a, const MessageInfo& i) {
+        RPC_KitchAreaVolley_Foul(RulingFrom(RallyEndReason::Kitchen, a), i);
+    });
     Answer("RPC_CheckTwoBounceRule", RpcTarget::All, [this](const Values&, const MessageInfo& i) { RPC_CheckTwoBounceRule(i); });
-    Answer("TwoBounceRuleStart_RPC", RpcTarget::All, [this](const Values&, const MessageInfo& i) { TwoBounceRuleStart_RPC(i); });
+    Answer("TwoBounceRuleStart_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& i) {
+        if (auto standing = StandingFrom(a)) TwoBounceRuleStart_RPC(*standing, i);
+        else senders.Refuse("TwoBounceRuleStart_RPC", "the rally's standing from actor " + std::to_string(i.senderActor) + " cannot be read");
+    });
     Answer("RPC_TwoBounceRuleEnd", RpcTarget::All, [this](const Values&, const MessageInfo& i) { RPC_TwoBounceRuleEnd(i); });
 }
 
@@ -99,11 +106,59 @@ void RPCManager::SyncPlayerAccessories_Call(const std::string& states) {
     Send("RPC_SyncPlayerAccessories", RpcTarget::AllBuffered, {states});
 }
 void RPCManager::SyncTeamAsFirstServer_Call(TeamType team) { Send("RPC_SyncTeamAsFirstServer", RpcTarget::AllBuffered, {Int(team)}); }
-void RPCManager::BallMissedByTeam_Call(TeamType team) { Send("RPC_BallMissedByTeam", RpcTarget::All, {Int(team)}); }
-void RPCManager::BallOutsideByTeam_Call(TeamType team) { Send("RPC_BallOutsideByTeam", RpcTarget::All, {Int(team)}); }
-void RPCManager::KitchAreaVolley_Foul_Call(TeamType team) { Send("RPC_KitchAreaVolley_Foul", RpcTarget::All, {Int(team)}); }
+void RPCManager::BallMissedByTeam_Call(TeamType team, const RallyDecision& decision) {
+    Send("RPC_BallMissedByTeam", RpcTarget::All, RulingArgs(team, decision));
+}
+void RPCManager::BallOutsideByTeam_Call(TeamType team, const RallyDecision& decision) {
+    Send("RPC_BallOutsideByTeam", RpcTarget::All, RulingArgs(team, decision));
+}
+void RPCManager::KitchAreaVolley_Foul_Call(TeamType team, const RallyDecision& decision) {
+    Send("RPC_KitchAreaVolley_Foul", RpcTarget::All, RulingArgs(team, decision));
+}
 void RPCManager::CheckTwoBounceRule_Call() { Send("RPC_CheckTwoBounceRule", RpcTarget::All); }
-void RPCManager::TwoBounceRuleStart_Call() { Send("TwoBounceRuleStart_RPC", RpcTarget::All); }
+void RPCManager::TwoBounceRuleStart_Call(const MatchStanding& standing) {
+    Send("TwoBounceRuleStart_RPC", RpcTarget::All, StandingArgs(standing));
+}
+
+Values RPCManager::RulingArgs(TeamType side, const RallyDecision& decision) {
+    return {Int(side), static_cast<std::int64_t>(decision.rally), static_cast<std::int64_t>(decision.outcome)};
+}
+
+RallyDecision RPCManager::RulingFrom(RallyEndReason reason, const Values& args) {
+    RallyDecision decision;
+    decision.reason = reason;
+    decision.lastHitter = TeamOf(args);
+    decision.rally = args.size() > 1 ? static_cast<std::int32_t>(rooms::AsInt(args[1])) : -1;
+    const std::int64_t outcome = args.size() > 2 ? rooms::AsInt(args[2]) : -1;
+    decision.outcome = outcome >= 0 && outcome <= 2 ? static_cast<RallyOutcome>(outcome) : RallyOutcome::Point;
+    return decision;
+}
+
+Values RPCManager::StandingArgs(const MatchStanding& standing) {
+    return {static_cast<std::int64_t>(standing.rally),      Int(standing.servingTeam),
+            static_cast<std::int64_t>(standing.serverNo),   static_cast<std::int64_t>(standing.receiverNo),
+            static_cast<std::int64_t>(standing.teamAScore), static_cast<std::int64_t>(standing.teamBScore),
+            standing.matchPoint,                            static_cast<std::int64_t>(standing.maxMatchScore)};
+}
+
+std::optional<MatchStanding> RPCManager::StandingFrom(const Values& args) {
+    if (args.size() < 8) return std::nullopt;
+    auto small = [&](std::size_t i, std::int64_t lo, std::int64_t hi) -> std::optional<std::int32_t> {
+        const std::int64_t v = rooms::AsInt(args[i], lo - 1);
+        if (v < lo || v > hi) return std::nullopt;
+        return static_cast<std::int32_t>(v);
+    };
+    constexpr std::int64_t MaxScore = 1000000;
+    auto rally = small(0, 1, std::numeric_limits<std::int32_t>::max());
+    auto team = small(1, 0, 1);
+    auto server = small(2, 1, 2);
+    auto receiver = small(3, 1, 2);
+    auto a = small(4, 0, MaxScore);
+    auto b = small(5, 0, MaxScore);
+    auto max = small(7, 0, MaxScore);
+    if (!rally || !team || !server || !receiver || !a || !b || !max) return std::nullopt;
+    return MatchStanding{*rally, static_cast<TeamType>(*team), *server, *receiver, *a, *b, rooms::AsBool(args[6]), *max};
+}
 void RPCManager::TwoBounceRuleEnd_Call() { Send("RPC_TwoBounceRuleEnd", RpcTarget::All); }
 
 void RPCManager::RPC_InstantiatePlayers(const MessageInfo& info) {
@@ -236,8 +291,14 @@ void RPCManager::StartFirstServe(TeamType team) {
     // A ball that came before the server was known goes to the server's hand now.
     if (MultiplayerGame::Instance && MultiplayerGame::Instance->GetBall_Ref())
         MultiplayerGame::Instance->GetBall_Ref()->SetBallParent();
+    director->StartFirstRally();
     EventManager::onTwoBounceRuleStart.Raise();
     if (IsMaster()) StartTask(Wait());
+    if (pendingFirstStart_) {
+        const MatchStanding standing = *pendingFirstStart_;
+        pendingFirstStart_.reset();
+        director->ApplyRallyStart(standing);
+    }
 }
 
 engine::Task RPCManager::Wait() {
@@ -251,21 +312,29 @@ engine::Task RPCManager::Wait() {
     if (MultiplayerGame::Instance) MultiplayerGame::Instance->InstantiateBall();
 }
 
-void RPCManager::RPC_BallMissedByTeam(TeamType team, const MessageInfo& info) {
-    if (senders.FromMaster("RPC_BallMissedByTeam", info) && GameManager::instance) GameManager::instance->BallMissedByTeam(team);
+void RPCManager::ApplyRuling(const char* call, const RallyDecision& decision, const MessageInfo& info) {
+    if (senders.FromMaster(call, info) && GameManager::instance) GameManager::instance->ApplyRallyEnd(decision);
 }
-void RPCManager::RPC_BallOutsideByTeam(TeamType team, const MessageInfo& info) {
-    if (senders.FromMaster("RPC_BallOutsideByTeam", info) && GameManager::instance) GameManager::instance->BallOutsideByTeam(team);
+void RPCManager::RPC_BallMissedByTeam(const RallyDecision& decision, const MessageInfo& info) {
+    ApplyRuling("RPC_BallMissedByTeam", decision, info);
 }
-void RPCManager::RPC_KitchAreaVolley_Foul(TeamType team, const MessageInfo& info) {
-    if (senders.FromMaster("RPC_KitchAreaVolley_Foul", info) && GameManager::instance)
-        GameManager::instance->KitchAreaVolley_Foul(team);
+void RPCManager::RPC_BallOutsideByTeam(const RallyDecision& decision, const MessageInfo& info) {
+    ApplyRuling("RPC_BallOutsideByTeam", decision, info);
+}
+void RPCManager::RPC_KitchAreaVolley_Foul(const RallyDecision& decision, const MessageInfo& info) {
+    ApplyRuling("RPC_KitchAreaVolley_Foul", decision, info);
 }
 void RPCManager::RPC_CheckTwoBounceRule(const MessageInfo& info) {
     if (senders.FromMaster("RPC_CheckTwoBounceRule", info) && GameManager::instance) GameManager::instance->CheckTwoBounceRule();
 }
-void RPCManager::TwoBounceRuleStart_RPC(const MessageInfo& info) {
-    if (senders.FromMaster("TwoBounceRuleStart_RPC", info) && GameManager::instance) GameManager::instance->TwoBounceRuleStart();
+void RPCManager::TwoBounceRuleStart_RPC(const MatchStanding& standing, const MessageInfo& info) {
+    if (!senders.FromMaster("TwoBounceRuleStart_RPC", info) || !GameManager::instance) return;
+    // The first rally starts here once the first server is elected.
+    if (GameManager::instance->CurrentRally() == 0) {
+        pendingFirstStart_ = standing;
+        return;
+    }
+    GameManager::instance->ApplyRallyStart(standing);
 }
 void RPCManager::RPC_TwoBounceRuleEnd(const MessageInfo& info) {
     if (senders.FromMaster("RPC_TwoBounceRuleEnd", info) && GameManager::instance) GameManager::instance->TwoBounceRuleEnd();

@@ -11,6 +11,8 @@
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/PlayerStateData.h"
 #include "game/base/vocabulary/TeamType.h"
+#include "game/gameplay/rules/MatchStanding.h"
+#include "game/gameplay/rules/RallyDecision.h"
 #include "game/match/online/MasterSenderCheck.h"
 
 class IPlayerController;
@@ -45,11 +47,14 @@ public:
     void SyncPlayerDetails_Call(const std::string& playerStateData);
     void SyncPlayerAccessories_Call(const std::string& playerStateData);
     void SyncTeamAsFirstServer_Call(TeamType firstServeTeam);
-    void BallMissedByTeam_Call(TeamType teamType);
-    void BallOutsideByTeam_Call(TeamType lastTimeWhoHitTheBall);
-    void KitchAreaVolley_Foul_Call(TeamType lastTimeWhoHitTheBall);
+    // The referee's rulings: the side as the event gave it, then the rally's number and
+    // its outcome, so that every client shows the same ruling.
+    void BallMissedByTeam_Call(TeamType teamType, const RallyDecision& decision);
+    void BallOutsideByTeam_Call(TeamType lastTimeWhoHitTheBall, const RallyDecision& decision);
+    void KitchAreaVolley_Foul_Call(TeamType lastTimeWhoHitTheBall, const RallyDecision& decision);
     void CheckTwoBounceRule_Call();
-    void TwoBounceRuleStart_Call();
+    // The start of a rally with the standing it starts from.
+    void TwoBounceRuleStart_Call(const MatchStanding& standing);
     void TwoBounceRuleEnd_Call();
 
     // Handlers, by the name of their remote call.
@@ -57,11 +62,17 @@ public:
     void RPC_SyncPlayerDetails(const std::string& playerStateData, const engine::rooms::MessageInfo& info);
     void RPC_SyncPlayerAccessories(const std::string& playerStateData, const engine::rooms::MessageInfo& info);
     void RPC_SyncTeamAsFirstServer(TeamType firstServeTeam, const engine::rooms::MessageInfo& info);
-    void RPC_BallMissedByTeam(TeamType teamType, const engine::rooms::MessageInfo& info);
-    void RPC_BallOutsideByTeam(TeamType teamType, const engine::rooms::MessageInfo& info);
-    void RPC_KitchAreaVolley_Foul(TeamType teamType, const engine::rooms::MessageInfo& info);
+    void RPC_BallMissedByTeam(const RallyDecision& decision, const engine::rooms::MessageInfo& info);
+    void RPC_BallOutsideByTeam(const RallyDecision& decision, const engine::rooms::MessageInfo& info);
+    void RPC_KitchAreaVolley_Foul(const RallyDecision& decision, const engine::rooms::MessageInfo& info);
     void RPC_CheckTwoBounceRule(const engine::rooms::MessageInfo& info);
-    void TwoBounceRuleStart_RPC(const engine::rooms::MessageInfo& info);
+    void TwoBounceRuleStart_RPC(const MatchStanding& standing, const engine::rooms::MessageInfo& info);
+
+    // The wire form of the records (shared with the tests that play the master).
+    static engine::rooms::Values RulingArgs(TeamType side, const RallyDecision& decision);
+    static RallyDecision RulingFrom(RallyEndReason reason, const engine::rooms::Values& args);
+    static engine::rooms::Values StandingArgs(const MatchStanding& standing);
+    static std::optional<MatchStanding> StandingFrom(const engine::rooms::Values& args);
     void RPC_TwoBounceRuleEnd(const engine::rooms::MessageInfo& info);
 
     // The start is over once the first serving side is known.
@@ -89,5 +100,8 @@ private:
     bool matchStarted_ = false;
     // The first serving side, when it arrived before this client had applied the states.
     std::optional<TeamType> pendingFirstServer_;
+    // The referee's start of the first rally, when it came before this client's own start.
+    std::optional<MatchStanding> pendingFirstStart_;
+    void ApplyRuling(const char* call, const RallyDecision& decision, const engine::rooms::MessageInfo& info);
     bool statesInPlace_ = false;
 };

@@ -134,6 +134,7 @@ public:
         GameEngine* rules = GameManager::instance->engine;
         rules->ElectFirstServerInTeam();
         rules->VerifyServeRule();
+        GameManager::instance->StartFirstRally();
         EventManager::onTwoBounceRuleStart.Raise();
     }
     void InstantiateAimPrecision(IPlayerController*, std::function<void()> callback) override { callback(); }

@@ -131,6 +131,8 @@ protected:
         hub->isMasterClient = [] { return false; };
         hub->senders.masterActor = [] { return Master; };
     }
+
+    RallyDecision Ruling(RallyEndReason reason) const { return scene->director->JudgeRallyEnd(reason, TeamType::Team_B); }
 };
 
 TEST_F(ForwardingTest, FaultsReachTheDirectorOnlyFromTheMasterClient) {
@@ -142,13 +144,13 @@ TEST_F(ForwardingTest, FaultsReachTheDirectorOnlyFromTheMasterClient) {
     GameEngine& rules = *scene->rules;
     auto& banners = scene->ui->banners;
     const std::vector<Fault> faults = {
-        {"RPC_BallMissedByTeam", [&](const MessageInfo& i) { hub->RPC_BallMissedByTeam(TeamType::Team_B, i); },
+        {"RPC_BallMissedByTeam", [&](const MessageInfo& i) { hub->RPC_BallMissedByTeam(Ruling(RallyEndReason::Missed), i); },
          [&] { return !banners.empty() && banners.front() == "Ball Missed"; }},
-        {"RPC_BallOutsideByTeam", [&](const MessageInfo& i) { hub->RPC_BallOutsideByTeam(TeamType::Team_B, i); },
+        {"RPC_BallOutsideByTeam", [&](const MessageInfo& i) { hub->RPC_BallOutsideByTeam(Ruling(RallyEndReason::Out), i); },
          [&] { return !banners.empty() && banners.front() == "Ball Outside"; }},
-        {"RPC_KitchAreaVolley_Foul", [&](const MessageInfo& i) { hub->RPC_KitchAreaVolley_Foul(TeamType::Team_B, i); },
+        {"RPC_KitchAreaVolley_Foul", [&](const MessageInfo& i) { hub->RPC_KitchAreaVolley_Foul(Ruling(RallyEndReason::Kitchen), i); },
          [&] { return !banners.empty() && banners.front() == "Kitchen Area Foul"; }},
-        {"TwoBounceRuleStart_RPC", [&](const MessageInfo& i) { hub->TwoBounceRuleStart_RPC(i); },
+        {"TwoBounceRuleStart_RPC", [&](const MessageInfo& i) { hub->TwoBounceRuleStart_RPC(scene->director->CurrentStanding(), i); },
          [&] { return rules.inTwoBounceRule; }},
     };
     for (const Fault& fault : faults) {
@@ -160,6 +162,10 @@ TEST_F(ForwardingTest, FaultsReachTheDirectorOnlyFromTheMasterClient) {
         fault.send(From(Master));
         EXPECT_TRUE(fault.reached());
         scene->director->StopAllTasks();
+        // One ruling a rally: the next fault ends the next rally.
+        MatchStanding next = scene->director->CurrentStanding();
+        ++next.rally;
+        scene->director->ApplyRallyStart(next);
     }
 }
 
@@ -199,14 +205,14 @@ TEST_F(ForwardingTest, ForgedStartCallsChangeNothing) {
 }
 
 TEST_F(ForwardingTest, RefusedCallsAreLoggedAtMostOnceASecondPerCall) {
-    for (int i = 0; i < 20; ++i) hub->RPC_BallMissedByTeam(TeamType::Team_A, From(2));
+    for (int i = 0; i < 20; ++i) hub->RPC_BallMissedByTeam(Ruling(RallyEndReason::Missed), From(2));
     int lines = 0;
     for (const auto& line : log.Lines())
         if (line.find("RPC_BallMissedByTeam refused") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(hub->senders.Refused(), 20);
     RunFrames(engine, 70);  // a little over a second of real time
-    hub->RPC_BallMissedByTeam(TeamType::Team_A, From(2));
+    hub->RPC_BallMissedByTeam(Ruling(RallyEndReason::Missed), From(2));
     EXPECT_TRUE(log.Contains("19 more refused"));
 }
 
