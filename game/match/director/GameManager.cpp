@@ -83,6 +83,8 @@ RallyDecision GameManager::JudgeRallyEnd(RallyEndReason reason, TeamType lastHit
     return engine->JudgeRallyEnd(rally_, reason, lastHitter);
 }
 
+bool GameManager::AwaitingStartOf(std::int32_t rally) const { return awaitingStart_ && awaitingStart_->rally == rally; }
+
 bool GameManager::IsReferee() const { return !gameSettings || gameSettings->DecidesRallies(); }
 
 float GameManager::PauseAfter(RallyEndReason reason) {
@@ -112,7 +114,7 @@ void GameManager::ApplyRallyEnd(const RallyDecision& decision) {
         StartTask(WaitAfterEvent(decision));
     } else {
         awaitingStart_ = decision;
-        StartTask(FollowRallyEnd(decision));
+        StartTask(FollowRallyEnd(decision.rally));
     }
 }
 
@@ -132,12 +134,13 @@ void GameManager::ApplyRallyEnd(const RallyDecision& decision) {
     BeginNextRally();
 }
 
-::engine::Task GameManager::FollowRallyEnd(RallyDecision decision) {
-    co_await ::engine::WaitUntil{[this, decision] {
-        return !awaitingStart_ || awaitingStart_->rally != decision.rally || IsReferee();
-    }};
-    if (!awaitingStart_ || awaitingStart_->rally != decision.rally) co_return;
+::engine::Task GameManager::FollowRallyEnd(std::int32_t rally) {
+    // A named awaiter: g++ 12 destroys a braced temporary in a co_await twice.
+    ::engine::WaitUntil refereeStartsIt{[this, rally] { return !AwaitingStartOf(rally) || IsReferee(); }};
+    co_await refereeStartsIt;
+    if (!AwaitingStartOf(rally)) co_return;
     // The referee left before it started the next rally: this client rules in its place.
+    const RallyDecision decision = *awaitingStart_;
     awaitingStart_.reset();
     StartTask(WaitAfterEvent(decision));
 }
@@ -167,6 +170,7 @@ void GameManager::ApplyRallyStart(const MatchStanding& standing) {
     IBall* ball = gameSettings ? gameSettings->GetBall_Ref() : nullptr;
     if (ball) ball->SetBallParent();
     AnnounceRallyStart();
+    EventManager::onTwoBounceRuleStart.Raise();
     TwoBounceRuleStart();
 }
 

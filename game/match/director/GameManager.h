@@ -113,8 +113,9 @@ private:
     engine::Task WaitAfterEvent(RallyDecision decision);
     // A ruling this client waits to see started by the referee; should the referee leave
     // first and this client become it, it goes on as the referee.
-    engine::Task FollowRallyEnd(RallyDecision decision);
+    engine::Task FollowRallyEnd(std::int32_t rally);
     bool IsReferee() const;
+    bool AwaitingStartOf(std::int32_t rally) const;
     static float PauseAfter(RallyEndReason reason);
     // Applies a ruling to the score and the serve.
     void Resolve(const RallyDecision& decision);
