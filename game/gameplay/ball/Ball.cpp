@@ -111,7 +111,7 @@ void Ball::CollisionEnter(const std::string& otherTag) {
         EndRallyAsMissed("On ball missed lastTeamWhoHitTheBall: ");
     } else if (otherTag == ConstantKeys::GROUND_TAG) {
         ++bounceCount;
-        for (auto& observer : groundObservers) observer(*this);
+        if (!groundFromOwnFlight) TellGroundObservers();
         EventManager::onCheckTwoBounceRule.Raise();
         if (bounceCount == 2) EndRallyAsMissed("On ball missed two bounces detected lastTeamWhoHitTheBall: ");
     }
@@ -142,6 +142,10 @@ void Ball::CalculateBouncePoint() {
     BallBounceTarget = glm::vec3(p.x + t * v.x + t * t * g.x / 2.0f, 0.0f, p.z + t * v.z + t * t * g.z / 2.0f);
 }
 
+void Ball::TellGroundObservers() {
+    for (auto& observer : groundObservers) observer(*this);
+}
+
 void Ball::NormalShot(const glm::vec3& direction, float, TeamType teamWhoHitTheBall, bool) {
     SetHitByPlayer(teamWhoHitTheBall);
     glm::vec3 v = CalculateInitialVelocity(GetPosition(), direction, ShotArcHeight, ShotGravity);
@@ -149,6 +153,27 @@ void Ball::NormalShot(const glm::vec3& direction, float, TeamType teamWhoHitTheB
     CalculateBouncePoint();
     bounceCount = 0;
     for (auto& observer : shotObservers) observer(*this, direction);
+}
+
+void Ball::Launch(const glm::vec3& velocity, const glm::vec3& target, TeamType team) {
+    SetHitByPlayer(team);
+    SetVelocity(velocity);
+    CalculateBouncePoint();
+    bounceCount = 0;
+    for (auto& observer : shotObservers) observer(*this, target);
+}
+
+glm::vec3 Ball::ShotVelocity(const glm::vec3& from, const glm::vec3& target) const {
+    return ShotSpeedFactor * CalculateInitialVelocity(from, target, ShotArcHeight, ShotGravity);
+}
+
+BallFlight Ball::Flight() const {
+    BallFlight flight;
+    flight.gravity = engine::Physics::gravity();
+    flight.step = engine::Time::fixedDeltaTime();
+    if (rigidBody) flight.drag = rigidBody->drag();
+    if (sphereCollider) flight.contactHeight = sphereCollider->radius();
+    return flight;
 }
 
 glm::vec3 Ball::CalculateInitialVelocity(const glm::vec3& start, const glm::vec3& target, float height,
@@ -167,12 +192,7 @@ glm::vec3 Ball::InitialVelocity(const glm::vec3& start, const glm::vec3& target,
 }
 
 glm::vec3 Ball::PredictShotLanding(const glm::vec3& from, const glm::vec3& target) const {
-    BallFlight flight;
-    flight.gravity = engine::Physics::gravity();
-    flight.step = engine::Time::fixedDeltaTime();
-    if (rigidBody) flight.drag = rigidBody->drag();
-    if (sphereCollider) flight.contactHeight = sphereCollider->radius();
-    return flight.FirstGroundContact(from, ShotSpeedFactor * CalculateInitialVelocity(from, target, ShotArcHeight, ShotGravity));
+    return Flight().FirstGroundContact(from, ShotVelocity(from, target));
 }
 
 void Ball::LogLine(const std::string& line) const {

@@ -9,6 +9,7 @@
 #include "game/base/vocabulary/IDetectCollision.h"
 #include "game/base/vocabulary/IDetectTrigger.h"
 #include "game/base/vocabulary/TeamType.h"
+#include "game/gameplay/ball/BallFlight.h"
 
 namespace engine {
 class Rigidbody;
@@ -69,12 +70,23 @@ public:
     // Where a shot struck at `from` towards `target` first touches the ground, with this
     // ball's drag and size and the physics' gravity and step.
     glm::vec3 PredictShotLanding(const glm::vec3& from, const glm::vec3& target) const;
+    // The launch velocity of a shot struck at `from` towards `target`.
+    glm::vec3 ShotVelocity(const glm::vec3& from, const glm::vec3& target) const;
+    // This ball's flight: its drag and size with the physics' gravity and step.
+    BallFlight Flight() const;
 
 protected:
     void Awake() override;
     void Start() override;
     virtual glm::vec3 CalculateInitialVelocity(const glm::vec3& start, const glm::vec3& target, float height,
                                                float gravity) const;
+
+    // A shot leaving with `velocity` from where the ball is now, played by `team` at `target`.
+    void Launch(const glm::vec3& velocity, const glm::vec3& target, TeamType team);
+    // Ground contacts are told to the observers where this ball's own flight touches the
+    // ground (the online ball), not where the rules count them.
+    bool groundFromOwnFlight = false;
+    void TellGroundObservers();
 
     bool playing = true;
     int32_t bounceCount = 0;

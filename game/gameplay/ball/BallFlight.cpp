@@ -17,3 +17,11 @@ glm::vec3 BallFlight::FirstGroundContact(glm::vec3 position, glm::vec3 velocity)
     }
     return {position.x, 0.0f, position.z};
 }
+
+void BallFlight::Advance(glm::vec3& position, glm::vec3& velocity, int steps) const {
+    const float keep = std::exp(-drag * step);
+    for (int i = 0; i < steps; ++i) {
+        velocity = (velocity + gravity * step) * keep;
+        position += velocity * step;
+    }
+}

@@ -42,6 +42,10 @@ MatchEventLog::Line MatchEventLog::Begin(const char* event) {
     line["t"] = engine::Time::timeAsDouble() - sceneStart_;
     line["frame"] = engine::Time::frameCount();
     line["event"] = event;
+    if (clock) {
+        line["clock"] = clock();
+        if (GameManager::instance) line["rally"] = GameManager::instance->CurrentRally();
+    }
     return line;
 }
 

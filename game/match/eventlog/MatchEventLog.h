@@ -29,6 +29,9 @@ public:
     ServeMarkerObjects* serveMarkers = nullptr;
     // Members added to the "court" line (an online match's seat and role); empty offline.
     Line courtExtras = Line::object();
+    // The match clock (online: the time base every client shares), stamped on every line as
+    // "clock" in milliseconds; empty offline.
+    std::function<double()> clock;
 
     void Banner(const std::string& text);
 

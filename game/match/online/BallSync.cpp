@@ -38,18 +38,16 @@ void BallSync::Serialize(rooms::SerializationStream& stream) {
         stream.SendNext(rb->isKinematic());
         return;
     }
-    IBall_Ref->SetIsPlaying(rooms::AsBool(stream.ReceiveNext()));
-    IBall_Ref->SetLastTeamWhoHitTheBall(static_cast<TeamType>(rooms::AsInt(stream.ReceiveNext())));
+    // Kept for what it shows (the last one of each); the copy flies from the master's launch
+    // records and applies its contacts, which the stream, late and unordered with them,
+    // would only pull out of step.
+    stream.ReceiveNext();
+    stream.ReceiveNext();
     const rooms::Value position = stream.ReceiveNext();
     if (const auto* p = std::get_if<rooms::Vec3>(&position)) latestPos = {p->x, p->y, p->z};
     const rooms::Value velocity = stream.ReceiveNext();
     if (const auto* v = std::get_if<rooms::Vec3>(&velocity)) latestVel = {v->x, v->y, v->z};
-    rb->SetIsKinematic(rooms::AsBool(stream.ReceiveNext()));
+    stream.ReceiveNext();
 }
 
-void BallSync::FixedUpdate() {
-    if (IsMine() || !rb || rb->isKinematic()) return;
-    const float t = std::clamp(engine::Time::fixedDeltaTime() * smoothness, 0.0f, 1.0f);
-    rb->SetPosition(rb->position() + (latestPos - rb->position()) * t);
-    rb->SetVelocity(rb->velocity() + (latestVel - rb->velocity()) * t);
-}
+void BallSync::FixedUpdate() {}

@@ -10,8 +10,8 @@ class Rigidbody;
 class IBall;
 class PhotonView;
 
-// The ball's stream: the master client, which simulates the ball, writes its state; every
-// other client keeps simulating its copy and blends it towards the master's each physics step.
+// The ball's stream: the master client, which referees the ball, writes its state; the other
+// clients keep the last values it sent but fly their copy from the master's launch records.
 class BallSync : public engine::Component {
 public:
     float smoothness = 1.0f;

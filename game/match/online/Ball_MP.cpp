@@ -1,9 +1,17 @@
 #include "game/match/online/Ball_MP.h"
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/base/vocabulary/ConstantKeys.h"
+#include "game/match/director/GameManager.h"
 #include "game/match/online/MasterSenderCheck.h"
+#include "game/match/online/MultiplayerGame.h"
+#include "game/match/online/PlayerController_MP.h"
 #include "game/match/online/RemoteCalls.h"
 #include "game/services/online/OnlineSession.h"
 #include "game/services/online/PhotonView.h"
@@ -13,9 +21,21 @@ using rooms::MessageInfo;
 using rooms::RpcTarget;
 using rooms::Values;
 
+namespace {
+
+rooms::Vec3 Wire(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 Point(const rooms::Value& v) {
+    const auto* p = std::get_if<rooms::Vec3>(&v);
+    return p ? glm::vec3(p->x, p->y, p->z) : glm::vec3(0.0f);
+}
+bool IsPoint(const rooms::Value& v) { return std::holds_alternative<rooms::Vec3>(v); }
+
+}  // namespace
+
 void Ball_MP::Awake() {
     Ball::Awake();
     playing = true;
+    groundFromOwnFlight = true;
     senders_ = std::make_shared<MasterSenderCheck>();
     if (!photonView) photonView = GetComponent<PhotonView>();
     if (photonView && !photonView->view) photonView->view = PhotonView::viewBeingBuilt;
@@ -27,12 +47,18 @@ void Ball_MP::Awake() {
     RemoteCalls::On(*photonView, "CollisionEnter_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
         if (!a.empty()) CollisionEnter_RPC(rooms::AsString(a[0]), info);
     });
+    // The four arguments of the shot, then its launch: where from, how fast, when (match
+    // clock, microseconds) and in which rally.
     RemoteCalls::On(*photonView, "NormalShot_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
-        if (a.size() < 4) return;
-        const auto* target = std::get_if<rooms::Vec3>(&a[0]);
-        if (!target) return;
-        NormalShot_RPC({target->x, target->y, target->z}, rooms::AsFloat(a[1]),
-                       static_cast<TeamType>(rooms::AsInt(a[2])), rooms::AsBool(a[3]), info);
+        if (a.size() < 8 || !IsPoint(a[0]) || !IsPoint(a[4]) || !IsPoint(a[5])) {
+            senders_->Refuse("NormalShot_RPC", "a shot without its launch from actor " + std::to_string(info.senderActor));
+            return;
+        }
+        if (!FromMaster("NormalShot_RPC", info)) return;
+        const TeamType side = rooms::AsInt(a[2]) == 1 ? TeamType::Team_B : TeamType::Team_A;
+        ApplyLaunch(LaunchRecord{Point(a[0]), rooms::AsFloat(a[1]), side, rooms::AsBool(a[3]), Point(a[4]), Point(a[5]),
+                                 static_cast<double>(rooms::AsInt(a[6])) / 1000.0,
+                                 static_cast<std::int32_t>(rooms::AsInt(a[7]))});
     });
 }
 
@@ -40,10 +66,37 @@ bool Ball_MP::IsMaster() const { return OnlineSession::Instance().IsMasterClient
 
 bool Ball_MP::FromMaster(const char* call, const MessageInfo& info) { return senders_->FromMaster(call, info); }
 
+double Ball_MP::Now() const { return OnlineSession::Instance().MatchClockMs(); }
+
+std::int32_t Ball_MP::CurrentRally() const { return GameManager::instance ? GameManager::instance->CurrentRally() : 0; }
+
+bool Ball_MP::EndsRally(bool trigger, const std::string& tag) const {
+    if (trigger) return tag == ConstantKeys::BALL_OUT_TAG;
+    if (tag == ConstantKeys::COURT_WALL_TAG || tag == ConstantKeys::NET_TAG) return true;
+    return tag == ConstantKeys::GROUND_TAG && bounceCount >= 1;
+}
+
+bool Ball_MP::RemoteMayClaim() const {
+    MultiplayerGame* game = MultiplayerGame::Instance;
+    if (!game) return false;
+    for (IPlayerController* player : game->GetPlayerControllerList()) {
+        auto* networked = dynamic_cast<PlayerController_MP*>(player);
+        if (networked && !networked->IsMine() && networked->MyTeamType() != lastTeamWhoHitTheBall) return true;
+    }
+    return false;
+}
+
 // Contacts of a ball that is not in play change nothing anywhere (a ball rolling after the
 // rally touches the ground every few steps), so the master sends only those of a live ball.
 void Ball_MP::TriggerEnter(const std::string& tag) {
-    if (playing && IsMaster() && photonView) RemoteCalls::Send(*photonView, "TriggerEnter_RPC", RpcTarget::All, {tag});
+    if (!playing || !IsMaster() || !photonView) return;
+    HeldContact contact{true, tag, Now()};
+    if (!held_.empty() || (EndsRally(true, tag) && RemoteMayClaim())) {
+        if (held_.empty()) endedAtMs_ = contact.atMs;
+        held_.push_back(contact);
+        return;
+    }
+    SendContact(contact);
 }
 
 void Ball_MP::TriggerExit(const std::string& tag) {
@@ -51,14 +104,89 @@ void Ball_MP::TriggerExit(const std::string& tag) {
 }
 
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
-    if (playing && IsMaster() && photonView) RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, {otherTag});
+    // Where this client's own flight meets the ground, on every client alike.
+    if (playing && otherTag == ConstantKeys::GROUND_TAG) TellGroundObservers();
+    if (!playing || !IsMaster() || !photonView) return;
+    HeldContact contact{false, otherTag, Now()};
+    const bool ends = EndsRally(false, otherTag) || (!held_.empty());
+    if (!held_.empty() || (ends && RemoteMayClaim())) {
+        if (held_.empty()) endedAtMs_ = contact.atMs;
+        held_.push_back(contact);
+        return;
+    }
+    SendContact(contact);
+}
+
+void Ball_MP::SendContact(const HeldContact& contact) {
+    RemoteCalls::Send(*photonView, contact.trigger ? "TriggerEnter_RPC" : "CollisionEnter_RPC", RpcTarget::All, {contact.tag});
+}
+
+void Ball_MP::FixedUpdate() {
+    if (!IsMaster()) return;
+    const double now = Now();
+    history_.Push({now, GetPosition(), bounceCount, lastTeamWhoHitTheBall, playing && held_.empty(), CurrentRally()});
+    if (held_.empty() || now - held_.front().atMs < ClaimWindowMs) return;
+    // No claim came in time: the contacts count as the master's ball met them.
+    std::vector<HeldContact> due;
+    due.swap(held_);
+    endedAtMs_ = 0.0;
+    for (const HeldContact& contact : due) SendContact(contact);
+}
+
+bool Ball_MP::RallyStillOpenAt(double atMs) const { return endedAtMs_ == 0.0 || atMs < endedAtMs_; }
+
+void Ball_MP::DropHeldContacts() {
+    held_.clear();
+    endedAtMs_ = 0.0;
+}
+
+Ball_MP::LaunchRecord Ball_MP::MakeLaunch(const glm::vec3& from, const glm::vec3& target, float force, TeamType side,
+                                          bool inKitchen, double atMs) const {
+    return LaunchRecord{target, force, side, inKitchen, from, ShotVelocity(from, target), atMs, CurrentRally()};
+}
+
+void Ball_MP::SendLaunch(const LaunchRecord& r) {
+    RemoteCalls::Send(*photonView, "NormalShot_RPC", RpcTarget::All,
+                      {Wire(r.target), r.force, static_cast<std::int64_t>(r.side), r.inKitchen, Wire(r.from),
+                       Wire(r.velocity), static_cast<std::int64_t>(std::llround(r.atMs * 1000.0)),
+                       static_cast<std::int64_t>(r.rally)});
 }
 
 void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoHitTheBall, bool IsInKitchenArea) {
+    const LaunchRecord record = MakeLaunch(GetPosition(), target, force, teamWhoHitTheBall, IsInKitchenArea, Now());
+    if (IsMaster()) {
+        if (photonView) SendLaunch(record);
+        return;
+    }
+    // The hitter sees its own shot leave at once; the master's record of it follows.
+    SetParentNull();
+    SetVelocity(record.velocity);
+    lastTeamWhoHitTheBall = teamWhoHitTheBall;
+    bounceCount = 0;
+}
+
+void Ball_MP::LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, TeamType side, bool inKitchen, double atMs) {
     if (!IsMaster() || !photonView) return;
-    RemoteCalls::Send(*photonView, "NormalShot_RPC", RpcTarget::All,
-                      {rooms::Vec3{target.x, target.y, target.z}, force, static_cast<std::int64_t>(teamWhoHitTheBall),
-                       IsInKitchenArea});
+    DropHeldContacts();
+    SendLaunch(MakeLaunch(from, target, 0.0f, side, inKitchen, atMs));
+}
+
+void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
+    // Flown on from the launch by the whole steps since it left, on every client alike.
+    // The match clock runs in real time; the flight in game time, slowed by the time scale.
+    const double lateGameMs = (Now() - record.atMs) * engine::Time::timeScale();
+    const float step = engine::Time::fixedDeltaTime();
+    const int steps = std::clamp(static_cast<int>(std::lround(lateGameMs / (1000.0 * step))), 0, MaxCatchUpSteps);
+    glm::vec3 position = record.from;
+    glm::vec3 velocity = record.velocity;
+    Flight().Advance(position, velocity, steps);
+    if (IsMaster()) DropHeldContacts();
+    // A volley from the kitchen is a foul: the rally is over, the ball flies on dead.
+    const bool kitchenVolley = record.inKitchen && bounceCount == 0 && lastTeamWhoHitTheBall != record.side;
+    SetParentNull();
+    SetPosition(position);
+    playing = !kitchenVolley;
+    Launch(velocity, record.target, record.side);
 }
 
 void Ball_MP::TriggerEnter_RPC(const std::string& tag, const MessageInfo& info) {
@@ -67,9 +195,4 @@ void Ball_MP::TriggerEnter_RPC(const std::string& tag, const MessageInfo& info) 
 
 void Ball_MP::CollisionEnter_RPC(const std::string& tag, const MessageInfo& info) {
     if (FromMaster("CollisionEnter_RPC", info)) Ball::CollisionEnter(tag);
-}
-
-void Ball_MP::NormalShot_RPC(const glm::vec3& target, float force, TeamType side, bool inKitchen,
-                             const MessageInfo& info) {
-    if (FromMaster("NormalShot_RPC", info)) Ball::NormalShot(target, force, side, inKitchen);
 }

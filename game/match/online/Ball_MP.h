@@ -1,33 +1,91 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/net/rooms/NetworkView.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/match/online/ShotClaim.h"
+#include "game/match/online/TimedHistory.h"
 
 class PhotonView;
 class MasterSenderCheck;
 
-// The networked ball, a room object simulated by the master client. Every contact and every
-// shot is decided by the master's physics and replayed on every client through remote
-// calls, so that the rule events fire everywhere in the same order.
+// The networked ball, a room object refereed by the master client. Every shot leaves as a
+// launch record (where from, how fast, when on the match clock); each client flies the ball
+// from it with the same fixed step, moved on by however long the record took to arrive, so
+// the flight between two contacts is the same everywhere. The master's contacts decide the
+// rules and are replayed on every client through remote calls. A hit by another client's
+// player is decided on that client's screen and checked by the master (ShotReferee); while
+// such a claim can still be on its way, a contact of the master's that would end the rally
+// waits.
 class Ball_MP : public Ball {
 public:
+    // How long a rally-ending contact waits for a remote hitter's claim.
+    static constexpr double ClaimWindowMs = 350.0;
+    // A launch record older than this is flown on from where it is now, not caught up.
+    static constexpr int MaxCatchUpSteps = 60;
+
     PhotonView* photonView = nullptr;
 
     void TriggerEnter(const std::string& tag) override;
     void TriggerExit(const std::string& tag) override;
     void CollisionEnter(const std::string& otherTag) override;
+    // The master launches the shot and sends its record; another client (the hitter's own,
+    // on its own contact) flies it at once, ahead of the master's record.
     void NormalShot(const glm::vec3& target, float force, TeamType teamWhoHitTheBall, bool IsInKitchenArea) override;
+
+    // The master: a shot another client decided (a claim it accepted, or a remote server's
+    // serve), launched from where and when that client played it.
+    void LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, TeamType side, bool inKitchen, double atMs);
+    // The master: a rally-ending contact held for a claim is dropped (the claim won).
+    void DropHeldContacts();
+    // Before the claimed moment the master's ball met nothing that ended the rally.
+    bool RallyStillOpenAt(double atMs) const;
+    const TimedHistory<BallSample>& History() const { return history_; }
 
     // Handlers; each acts only on a call from the master client.
     void TriggerEnter_RPC(const std::string& tag, const engine::rooms::MessageInfo& info);
     void CollisionEnter_RPC(const std::string& tag, const engine::rooms::MessageInfo& info);
-    void NormalShot_RPC(const glm::vec3& target, float force, TeamType side, bool inKitchen,
-                        const engine::rooms::MessageInfo& info);
+
+    struct LaunchRecord {
+        glm::vec3 target{0.0f};
+        float force = 0.0f;
+        TeamType side = TeamType::Team_A;
+        bool inKitchen = false;
+        glm::vec3 from{0.0f};
+        glm::vec3 velocity{0.0f};
+        double atMs = 0.0;
+        std::int32_t rally = 0;
+    };
+    void ApplyLaunch(const LaunchRecord& record);
 
 protected:
     void Awake() override;
+    void FixedUpdate() override;
 
 private:
+    struct HeldContact {
+        bool trigger = false;
+        std::string tag;
+        double atMs = 0.0;
+    };
     bool IsMaster() const;
     bool FromMaster(const char* call, const engine::rooms::MessageInfo& info);
+    // Whether another client's player may still claim the ball in flight.
+    bool RemoteMayClaim() const;
+    bool EndsRally(bool trigger, const std::string& tag) const;
+    void SendContact(const HeldContact& contact);
+    void SendLaunch(const LaunchRecord& record);
+    LaunchRecord MakeLaunch(const glm::vec3& from, const glm::vec3& target, float force, TeamType side, bool inKitchen,
+                            double atMs) const;
+    std::int32_t CurrentRally() const;
+    double Now() const;
+
     std::shared_ptr<MasterSenderCheck> senders_;
+    std::vector<HeldContact> held_;
+    // When the master's ball met what would end the rally (a held contact); 0 for none.
+    double endedAtMs_ = 0.0;
+    TimedHistory<BallSample> history_;
 };

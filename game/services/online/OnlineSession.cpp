@@ -1,5 +1,7 @@
 #include "game/services/online/OnlineSession.h"
 
+#include <chrono>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Configuration.h"
@@ -125,4 +127,11 @@ void OnlineSession::BuildNetworkedObject(engine::rooms::NetworkView& view) {
     view.SetDestroyedHandler([ref = engine::ObjectRef(object)] {
         if (engine::GameObject* alive = ref.get()) engine::Destroy(alive);
     });
+}
+
+double OnlineSession::MatchClockMs() const {
+    // Until the service's clock is known, the machine's monotonic clock, which processes on
+    // one machine share.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(now).count();
 }

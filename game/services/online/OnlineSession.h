@@ -39,6 +39,9 @@ public:
     // old one, nor into the new one before its components have started.
     void LoadSceneHoldingMessages(int sceneIndex);
 
+    // The match clock in milliseconds: the same time base on every client of a room.
+    double MatchClockMs() const;
+
     // The stream send rate (updates per second, the setting rooms.send_rate, 20 by default).
     static int SendRate();
 

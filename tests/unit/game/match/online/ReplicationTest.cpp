@@ -64,6 +64,7 @@ TEST_F(ReplicationTest, ServeAndShotAreTakenOnlyFromTheOwnerForItsOwnSideAndServ
     PlayerController_MP* player = NetworkedPlayer(TeamType::Team_A, 1);
     auto* ball = engine::GameObject::Create("ball")->AddComponent<ShotCountingBall>();
     player->SetBallReference(ball);
+    player->SetIsServing(true);
     struct Request {
         const char* what;
         std::int32_t sender;
@@ -76,11 +77,13 @@ TEST_F(ReplicationTest, ServeAndShotAreTakenOnlyFromTheOwnerForItsOwnSideAndServ
         SCOPED_TRACE(r.what);
         player->ServeBall_RPC(r.team, r.serverNo, rooms::MessageInfo{r.sender, 0});
         player->ShotBall_RPC(r.team, r.serverNo, rooms::MessageInfo{r.sender, 0});
-        EXPECT_EQ(ball->shots, 0);
+        EXPECT_TRUE(player->IsServing());
         EXPECT_FALSE(player->ShotWindowOpen());
     }
+    // This copy is not the owner's: it stops serving and leaves the shot to the master's launch.
     player->ServeBall_RPC(TeamType::Team_A, 1, rooms::MessageInfo{Owner, 0});
-    EXPECT_EQ(ball->shots, 1);
+    EXPECT_FALSE(player->IsServing());
+    EXPECT_EQ(ball->shots, 0);
     player->ShotBall_RPC(TeamType::Team_A, 1, rooms::MessageInfo{Owner, 0});
     EXPECT_TRUE(player->ShotWindowOpen());
 }
@@ -174,11 +177,12 @@ TEST_F(ReplicationTest, BallRecordCarriesItsFiveValuesInOrder) {
     reader->IBall_Ref = copy;
     auto incoming = rooms::SerializationStream::ForReading(v);
     reader->Serialize(incoming);
-    EXPECT_FALSE(copy->GetIsPlaying());
-    EXPECT_EQ(copy->LastTeamWhoHitTheBall(), TeamType::Team_B);
     EXPECT_EQ(reader->latestPos, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(reader->latestVel, glm::vec3(4.0f, 5.0f, 6.0f));
-    EXPECT_FALSE(copy->rigidBody->isKinematic());
+    // The copy flies from the launch records: the late stream leaves its state alone.
+    EXPECT_TRUE(copy->GetIsPlaying());
+    EXPECT_EQ(copy->LastTeamWhoHitTheBall(), TeamType::Team_A);
+    EXPECT_TRUE(copy->rigidBody->isKinematic());
 }
 
 }  // namespace
