@@ -208,9 +208,15 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
     case MessageType::Rpc: {
       ROOMS_DECODE(RpcMsg, m);
       if (!IsValid(m->target)) return malformed();
-      return OnRpc(peer, *m);
+      return OnRpc(peer, *m, nowMs);
     }
     case MessageType::Stream: return OnStream(peer, bytes, nowMs);
+    case MessageType::TimeRequest: {
+      ROOMS_DECODE(TimeRequestMsg, m);
+      // Unreliable, on the stream channel: a late answer is no use, and a lost one is only a lost sample.
+      SendTo(id, TimeReplyMsg{m->clientTimeUs, nowMs}, false);
+      return;
+    }
     case MessageType::StatsRequest: {
       ROOMS_DECODE(StatsRequestMsg, m);
       SendTo(id, StatsReplyMsg{StatsJson()});
@@ -493,7 +499,7 @@ void RoomService::OnDestroy(Peer& peer, const DestroyMsg& m) {
   SendToAll(room->ActivePeers(peer.actor), ObjectDestroyedMsg{m.viewId});
 }
 
-void RoomService::OnRpc(Peer& peer, const RpcMsg& m) {
+void RoomService::OnRpc(Peer& peer, const RpcMsg& m, std::int64_t nowMs) {
   ServerRoom* room = RoomOf(peer);
   if (room == nullptr) return Refuse(peer, fmt::format("remote call {} outside a room", m.method));
   if (m.method.empty() || m.method.size() > limits_.maxMethodNameLength) return Refuse(peer, "remote call name");
@@ -504,7 +510,7 @@ void RoomService::OnRpc(Peer& peer, const RpcMsg& m) {
       return Refuse(peer, fmt::format("remote call {} through view {} it does not control", m.method, m.viewId));
     }
   }
-  RpcEventMsg event{m.viewId, peer.actor, m.method, m.args};
+  RpcEventMsg event{m.viewId, peer.actor, nowMs, m.method, m.args};
   const std::vector<std::uint8_t> bytes = Encode(event);
   if (IsBuffered(m.target)) {
     if (room->BufferedCalls().size() >= limits_.maxBufferedCallsPerRoom ||
@@ -543,7 +549,7 @@ void RoomService::OnStream(Peer& peer, std::span<const std::uint8_t> bytes, std:
   state.lastSequence = stream->sequence;
   room->ActivePeersInto(scratchPeers_, peer.actor);
   if (scratchPeers_.empty()) return;
-  const std::vector<std::uint8_t> event = EncodeStreamEvent(*stream, peer.actor);
+  const std::vector<std::uint8_t> event = EncodeStreamEvent(*stream, peer.actor, nowMs);
   SendBytesMany(scratchPeers_, event, false);
 }
 

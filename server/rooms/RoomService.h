@@ -85,7 +85,7 @@ class RoomService {
   void OnSetRoomProperties(Peer& peer, const engine::rooms::SetRoomPropertiesMsg& m);
   void OnInstantiate(Peer& peer, const engine::rooms::InstantiateMsg& m);
   void OnDestroy(Peer& peer, const engine::rooms::DestroyMsg& m);
-  void OnRpc(Peer& peer, const engine::rooms::RpcMsg& m);
+  void OnRpc(Peer& peer, const engine::rooms::RpcMsg& m, std::int64_t nowMs);
   void OnStream(Peer& peer, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
   void SendRoomList(Peer& peer, const engine::rooms::TypedLobby& lobby);
 

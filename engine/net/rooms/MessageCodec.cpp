@@ -21,13 +21,15 @@ std::optional<StreamView> ReadStreamInPlace(std::span<const std::uint8_t> packet
   return view;
 }
 
-std::vector<std::uint8_t> EncodeStreamEvent(const StreamView& stream, std::int32_t senderActor) {
+std::vector<std::uint8_t> EncodeStreamEvent(const StreamView& stream, std::int32_t senderActor,
+                                            std::int64_t serverTimeMs) {
   WireWriter w;
   w.U8(kProtocolVersion);
   w.U8(static_cast<std::uint8_t>(MessageType::StreamEvent));
   w.U32(stream.viewId);
   w.VarI(senderActor);
   w.U32(stream.sequence);
+  w.VarI(serverTimeMs);
   w.Raw(stream.encodedValues);
   return w.Take();
 }

@@ -50,7 +50,8 @@ struct StreamView {
 
 // Checks a Stream packet as Decode<StreamMsg> would, without unpacking the values.
 std::optional<StreamView> ReadStreamInPlace(std::span<const std::uint8_t> packet);
-// The StreamEvent that carries `stream` from `senderActor`.
-std::vector<std::uint8_t> EncodeStreamEvent(const StreamView& stream, std::int32_t senderActor);
+// The StreamEvent that carries `stream` from `senderActor`, relayed at `serverTimeMs`.
+std::vector<std::uint8_t> EncodeStreamEvent(const StreamView& stream, std::int32_t senderActor,
+                                            std::int64_t serverTimeMs);
 
 }  // namespace engine::rooms

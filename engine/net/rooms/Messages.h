@@ -183,6 +183,14 @@ struct StatsRequestMsg {
   template <class A> void Visit(A&) {}
 };
 
+// Asks for the server's time; answered at once with TimeReply. The stamp is
+// the client's own, handed back untouched so that it can time the round trip.
+struct TimeRequestMsg {
+  static constexpr MessageType kType = MessageType::TimeRequest;
+  std::int64_t clientTimeUs = 0;
+  template <class A> void Visit(A& a) { a(clientTimeUs); }
+};
+
 struct ListRoomsMsg {
   static constexpr MessageType kType = MessageType::ListRooms;
   TypedLobby lobby;
@@ -270,13 +278,16 @@ struct ObjectDestroyedMsg {
   template <class A> void Visit(A& a) { a(viewId); }
 };
 
+// Relayed events carry the server's time when it relayed them (a kept call:
+// when it was first relayed).
 struct RpcEventMsg {
   static constexpr MessageType kType = MessageType::RpcEvent;
   std::uint32_t viewId = 0;
   std::int32_t senderActor = 0;
+  std::int64_t serverTimeMs = 0;
   std::string method;
   Values args;
-  template <class A> void Visit(A& a) { a(viewId), a(senderActor), a(method), a(args); }
+  template <class A> void Visit(A& a) { a(viewId), a(senderActor), a(serverTimeMs), a(method), a(args); }
 };
 
 struct StreamEventMsg {
@@ -284,14 +295,22 @@ struct StreamEventMsg {
   std::uint32_t viewId = 0;
   std::int32_t senderActor = 0;
   std::uint32_t sequence = 0;
-  Values values;
-  template <class A> void Visit(A& a) { a(viewId), a(senderActor), a(sequence), a(values); }
+  std::int64_t serverTimeMs = 0;
+  Values values;  // last: the server relays them as they came (see EncodeStreamEvent)
+  template <class A> void Visit(A& a) { a(viewId), a(senderActor), a(sequence), a(serverTimeMs), a(values); }
 };
 
 struct StatsReplyMsg {
   static constexpr MessageType kType = MessageType::StatsReply;
   std::string json;
   template <class A> void Visit(A& a) { a(json); }
+};
+
+struct TimeReplyMsg {
+  static constexpr MessageType kType = MessageType::TimeReply;
+  std::int64_t clientTimeUs = 0;  // the request's stamp
+  std::int64_t serverTimeMs = 0;
+  template <class A> void Visit(A& a) { a(clientTimeUs), a(serverTimeMs); }
 };
 
 struct RoomListMsg {

@@ -15,6 +15,10 @@ class RoomClient;
 struct MessageInfo {
   std::int32_t senderActor = 0;
   std::uint32_t viewId = 0;
+  // The server's time (RoomClient::ServerTimeMs) when it relayed the message;
+  // for a call run or a record written here, this client's estimate of it at
+  // that moment. 0 when unknown.
+  double serverTimeMs = 0;
 };
 
 using RpcHandler = std::function<void(const Values& args, const MessageInfo& info)>;

@@ -5,7 +5,7 @@
 
 namespace engine::rooms {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 inline constexpr std::uint16_t kDefaultPort = 5056;
 
 // ENet channels: operations, events and remote calls go reliable and ordered;
@@ -39,6 +39,7 @@ enum class MessageType : std::uint8_t {
   StatsRequest = 14,
   ListRooms = 15,
   RejoinRoom = 16,
+  TimeRequest = 17,
   // server to client
   Welcome = 64,
   JoinedLobby = 65,
@@ -55,6 +56,7 @@ enum class MessageType : std::uint8_t {
   StreamEvent = 76,
   StatsReply = 77,
   RoomList = 78,
+  TimeReply = 79,
 };
 
 enum class RpcTarget : std::uint8_t { All = 0, Others = 1, MasterClient = 2, AllBuffered = 3, OthersBuffered = 4 };

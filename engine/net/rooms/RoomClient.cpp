@@ -11,6 +11,19 @@ namespace engine::rooms {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsOf(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+std::int64_t MicrosecondsOf(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+// An answer to a request older than this is taken for a stray, not a sample.
+constexpr std::int64_t kOldestTimeAnswerUs = 10'000'000;
+
 template <class F, class... Args>
 void Call(const F& f, Args&&... args) {
   if (f) f(std::forward<Args>(args)...);
@@ -107,10 +120,12 @@ void RoomClient::Pump() {
                        enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
         break;
       }
-      case ENET_EVENT_TYPE_RECEIVE:
-        incoming_.push_back(Incoming{{event.packet->data, event.packet->data + event.packet->dataLength}});
+      case ENET_EVENT_TYPE_RECEIVE: {
+        const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+        if (!TakeTimeReply(bytes, Clock::now())) incoming_.push_back(Incoming{{bytes.begin(), bytes.end()}});
         enet_packet_destroy(event.packet);
         break;
+      }
       case ENET_EVENT_TYPE_DISCONNECT:
         peer_ = nullptr;
         incoming_.push_back(Incoming{{}, true, static_cast<DisconnectReason>(event.data)});
@@ -212,6 +227,9 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
       if (!m) return false;
       userId_ = m->userId;
       state_ = State::ConnectedToMaster;
+      serverClock_.ForgetSamples();
+      timeRequestsSent_ = 0;
+      nextTimeRequest_ = Clock::now();
       Log(LogLevel::Info, fmt::format("connected as {} (server {})", userId_, m->serverVersion));
       Call(callbacks.onConnectedToMaster);
       return true;
@@ -332,7 +350,8 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
         Log(LogLevel::Warning, fmt::format("remote call {} for unknown view {}", m->method, m->viewId));
         return true;
       }
-      if (!it->second->Invoke(m->method, m->args, MessageInfo{m->senderActor, m->viewId})) {
+      if (!it->second->Invoke(m->method, m->args,
+                              MessageInfo{m->senderActor, m->viewId, static_cast<double>(m->serverTimeMs)})) {
         Log(LogLevel::Warning, fmt::format("view {} has no remote call {}", m->viewId, m->method));
       }
       return true;
@@ -352,10 +371,13 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
       view.lastIncomingSequence_ = m->sequence;
       if (view.observer_) {
         SerializationStream stream = SerializationStream::ForReading(std::move(m->values));
-        view.observer_(stream, MessageInfo{m->senderActor, m->viewId});
+        view.observer_(stream, MessageInfo{m->senderActor, m->viewId, static_cast<double>(m->serverTimeMs)});
       }
       return true;
     }
+    case MessageType::TimeReply:
+      // Well-formed answers are taken as they arrive (TakeTimeReply); one that gets here is not.
+      return Decode<TimeReplyMsg>(bytes).has_value();
     case MessageType::StatsReply: {
       auto m = Decode<StatsReplyMsg>(bytes);
       if (!m) return false;
@@ -369,18 +391,44 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
 void RoomClient::SendOutgoing() {
   if (host_ == nullptr) return;
   const auto now = std::chrono::steady_clock::now();
+  const double stamp = LocalMessageStamp();
   if (InRoom() && now >= nextSerialize_) {
     nextSerialize_ = (now - nextSerialize_ > serializeInterval_) ? now + serializeInterval_ : nextSerialize_ + serializeInterval_;
     for (auto& [id, view] : views_) {
       if (!view->observer_ || !view->IsMine()) continue;
       SerializationStream stream = SerializationStream::ForWriting();
-      view->observer_(stream, MessageInfo{localActor_, id});
+      view->observer_(stream, MessageInfo{localActor_, id, stamp});
       if (stream.Count() == 0) continue;
       Send(StreamMsg{id, ++view->outgoingSequence_, stream.TakeValues()}, false);
     }
   }
+  // Last, so that the request leaves with the flush right after its stamp.
+  SendTimeRequestIfDue(std::chrono::steady_clock::now());
   enet_host_flush(host_);
 }
+
+void RoomClient::SendTimeRequestIfDue(Clock::time_point now) {
+  if (now < nextTimeRequest_ || !IsConnectedAndReady() || peer_ == nullptr) return;
+  ++timeRequestsSent_;
+  nextTimeRequest_ = now + (timeRequestsSent_ < kQuickTimeRequests ? kQuickTimeRequestInterval : kTimeRequestInterval);
+  Send(TimeRequestMsg{MicrosecondsOf(now)}, false);
+}
+
+bool RoomClient::TakeTimeReply(std::span<const std::uint8_t> bytes, Clock::time_point receivedAt) {
+  const std::optional<PacketHeader> header = PeekHeader(bytes);
+  if (!header || header->type != MessageType::TimeReply) return false;
+  const std::optional<TimeReplyMsg> reply = Decode<TimeReplyMsg>(bytes);
+  if (!reply) return false;
+  const std::int64_t receivedUs = MicrosecondsOf(receivedAt);
+  // Only a stamp this client could have sent on this run counts.
+  if (reply->clientTimeUs <= receivedUs && receivedUs - reply->clientTimeUs <= kOldestTimeAnswerUs) {
+    serverClock_.AddSample(static_cast<double>(reply->clientTimeUs) / 1000.0, static_cast<double>(reply->serverTimeMs),
+                           MillisecondsOf(receivedAt));
+  }
+  return true;
+}
+
+double RoomClient::ServerTimeMs() const { return serverClock_.ServerTimeAt(MillisecondsOf(Clock::now())); }
 
 void RoomClient::JoinLobby(const TypedLobby& lobby) { Send(JoinLobbyMsg{lobby}); }
 
@@ -557,7 +605,7 @@ void RoomClient::SendRpc(NetworkView& view, const std::string& method, RpcTarget
                        (target == RpcTarget::MasterClient && IsMasterClient());
   const bool othersNeedIt = !(target == RpcTarget::MasterClient && runHere);
   if (othersNeedIt) Send(RpcMsg{view.ViewId(), target, runHere, method, args});
-  if (runHere && !view.Invoke(method, args, MessageInfo{localActor_, view.ViewId()})) {
+  if (runHere && !view.Invoke(method, args, MessageInfo{localActor_, view.ViewId(), LocalMessageStamp()})) {
     Log(LogLevel::Warning, fmt::format("view {} has no remote call {}", view.ViewId(), method));
   }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/net/rooms/Room.h"
 #include "engine/net/rooms/RoomCallbacks.h"
+#include "engine/net/rooms/ServerClock.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -115,6 +117,15 @@ class RoomClient {
   void UnregisterSceneView(std::uint32_t viewId);
   NetworkView* FindView(std::uint32_t viewId);
 
+  // The room server's clock, one for every member of its rooms: the client
+  // asks for it as it connects and then every few seconds (see ServerClock).
+  // ServerTimeMs() never goes backwards while this client lives; it is 0
+  // until the first answer. Relayed calls and records carry the server's time
+  // of relay in MessageInfo::serverTimeMs, on the same clock.
+  bool HasServerTime() const { return serverClock_.HasTime(); }
+  double ServerTimeMs() const;
+  double RoundTripMs() const { return serverClock_.RoundTripMs(); }
+
   std::uint64_t StaleStreamsDropped() const { return staleStreams_; }
   // UDP payload bytes this client has sent and received, ENet's headers included.
   std::uint64_t BytesSent() const;
@@ -139,6 +150,18 @@ class RoomClient {
   void DestroyView(std::uint32_t viewId);
   NetworkView* CreateLocalObject(const std::string& prefabPath, Vec3 position, Quat rotation, bool roomObject);
   void Log(LogLevel level, const std::string& text) const { log_(level, text); }
+
+  // Time requests: a few in quick succession after the welcome, then one now and then.
+  static constexpr int kQuickTimeRequests = 5;
+  static constexpr std::chrono::milliseconds kQuickTimeRequestInterval{200};
+  static constexpr std::chrono::milliseconds kTimeRequestInterval{2000};
+  void SendTimeRequestIfDue(std::chrono::steady_clock::time_point now);
+  // Takes a time answer as it comes off the connection, so that neither a
+  // paused queue nor the wait for dispatch counts as round trip. False when
+  // the packet is not a well-formed answer.
+  bool TakeTimeReply(std::span<const std::uint8_t> bytes, std::chrono::steady_clock::time_point receivedAt);
+  // The stamp of what runs or is written here.
+  double LocalMessageStamp() const { return HasServerTime() ? ServerTimeMs() : 0.0; }
 
   void SendJoinRandom(const JoinRandomParams& params, bool createIfNoMatch, const std::string& roomName,
                       const RoomOptions& options);
@@ -166,6 +189,9 @@ class RoomClient {
   std::chrono::steady_clock::duration serializeInterval_ = std::chrono::milliseconds(50);
   std::chrono::steady_clock::time_point nextSerialize_{};
   std::uint64_t staleStreams_ = 0;
+  ServerClock serverClock_;
+  int timeRequestsSent_ = 0;  // on this connection
+  std::chrono::steady_clock::time_point nextTimeRequest_ = std::chrono::steady_clock::time_point::max();
 };
 
 }  // namespace engine::rooms

@@ -15,12 +15,37 @@ namespace {
 using namespace engine::rooms;
 using namespace pickleball::rooms;
 
+// Whether the client's decoder takes what the server sent, whole.
+bool DecodesOnClient(std::span<const std::uint8_t> bytes) {
+  const auto header = PeekHeader(bytes);
+  if (!header) return false;
+  switch (header->type) {
+    case MessageType::Welcome: return Decode<WelcomeMsg>(bytes).has_value();
+    case MessageType::JoinedLobby: return Decode<JoinedLobbyMsg>(bytes).has_value();
+    case MessageType::OperationFailed: return Decode<OperationFailedMsg>(bytes).has_value();
+    case MessageType::JoinedRoom: return Decode<JoinedRoomMsg>(bytes).has_value();
+    case MessageType::PlayerEntered: return Decode<PlayerEnteredMsg>(bytes).has_value();
+    case MessageType::PlayerLeft: return Decode<PlayerLeftMsg>(bytes).has_value();
+    case MessageType::MasterChanged: return Decode<MasterChangedMsg>(bytes).has_value();
+    case MessageType::RoomPropertiesChanged: return Decode<RoomPropertiesChangedMsg>(bytes).has_value();
+    case MessageType::LeftRoom: return Decode<LeftRoomMsg>(bytes).has_value();
+    case MessageType::ObjectCreated: return Decode<ObjectCreatedMsg>(bytes).has_value();
+    case MessageType::ObjectDestroyed: return Decode<ObjectDestroyedMsg>(bytes).has_value();
+    case MessageType::RpcEvent: return Decode<RpcEventMsg>(bytes).has_value();
+    case MessageType::StreamEvent: return Decode<StreamEventMsg>(bytes).has_value();
+    case MessageType::StatsReply: return Decode<StatsReplyMsg>(bytes).has_value();
+    case MessageType::RoomList: return Decode<RoomListMsg>(bytes).has_value();
+    case MessageType::TimeReply: return Decode<TimeReplyMsg>(bytes).has_value();
+    default: return false;
+  }
+}
+
 class NullTransport : public Transport {
  public:
   void Send(PeerId, std::span<const std::uint8_t> bytes, bool) override {
-    // What the server sends must decode on the client.
-    const auto header = PeekHeader(bytes);
-    if (!header) __builtin_trap();
+    // What the server sends must decode on the client, the relayed records (put
+    // together in place, not by the encoder) included.
+    if (!DecodesOnClient(bytes)) __builtin_trap();
   }
   void Drop(PeerId, DisconnectReason) override {}
 };
@@ -38,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   service.OnPacket(1, Encode(JoinOrCreateRoomMsg{"court", RoomOptions{}, TypedLobby{}, true}), now);
   service.OnPacket(1, Encode(InstantiateMsg{65537, "Ball", {}, {}, true}), now);
   service.OnPacket(2, Encode(HelloMsg{"guest", ""}), now);
+  service.OnPacket(1, Encode(TimeRequestMsg{-1}), now);
 
   // Input: [peer][length lo][length hi][bytes...] repeated; a short tail is one packet.
   std::size_t pos = 0;

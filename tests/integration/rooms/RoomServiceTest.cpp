@@ -139,5 +139,34 @@ TEST_F(Service, OutsideTextCannotForgeALogLine) {
   EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
 }
 
+TEST_F(Service, AnswersTheTimeAndStampsWhatItRelaysWithIt) {
+  constexpr std::uint32_t kSceneView = 7;
+  Greet(1, "a"), Greet(2, "b");
+  service.OnPacket(2, Encode(TimeRequestMsg{-123}), 1500);
+  const auto reply = transport.Last<TimeReplyMsg>(2);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->clientTimeUs, -123) << "the client's stamp comes back untouched";
+  EXPECT_EQ(reply->serverTimeMs, 1500);
+
+  Create(1, "r1", {});
+  service.OnPacket(1, Encode(RpcMsg{kSceneView, RpcTarget::AllBuffered, true, "Kept", {}}), 2500);
+  service.OnPacket(2, Encode(JoinRoomMsg{"r1"}), 4000);
+  const auto kept = transport.Last<RpcEventMsg>(2);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->serverTimeMs, 2500) << "a kept call tells when it was made, not when it was handed to a latecomer";
+
+  service.OnPacket(1, Encode(RpcMsg{kSceneView, RpcTarget::Others, false, "Ping", {}}), 5000);
+  const auto call = transport.Last<RpcEventMsg>(2);
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(call->method, "Ping");
+  EXPECT_EQ(call->serverTimeMs, 5000);
+
+  service.OnPacket(1, Encode(StreamMsg{kSceneView, 1, {Vec3{1, 2, 3}, true}}), 6000);
+  const auto record = transport.Last<StreamEventMsg>(2);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->serverTimeMs, 6000);
+  EXPECT_EQ(record->values, (Values{Vec3{1, 2, 3}, true})) << "the values behind the stamp, as they came";
+}
+
 }  // namespace
 }  // namespace pickleball::rooms

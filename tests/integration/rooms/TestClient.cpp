@@ -31,7 +31,7 @@ TestClient::TestClient(const std::string& userId, std::uint16_t port, const std:
 void TestClient::Bind(NetworkView& view) {
   for (const char* method : kMethods) {
     view.RegisterRpc(method, [this, name = std::string(method)](const Values& args, const MessageInfo& info) {
-      calls.push_back(ReceivedCall{name, info.viewId, info.senderActor, args});
+      calls.push_back(ReceivedCall{name, info.viewId, info.senderActor, args, info.serverTimeMs});
     });
   }
   view.SetObserver([this](SerializationStream& stream, const MessageInfo& info) {

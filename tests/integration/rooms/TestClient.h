@@ -20,6 +20,7 @@ struct ReceivedCall {
   std::uint32_t viewId = 0;
   std::int32_t sender = 0;
   Values args;
+  double serverTimeMs = 0;  // the relay's stamp
 };
 
 // A RoomClient that records what it is told.

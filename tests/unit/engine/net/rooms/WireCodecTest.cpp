@@ -45,21 +45,51 @@ TEST(WireCodec, MessagesSurviveTheRoundTrip) {
   EXPECT_TRUE(join->createIfNoMatch);
 }
 
+// A packet and the decoder of its message.
+struct EncodedSample {
+  const char* name;
+  std::vector<std::uint8_t> packet;
+  bool (*decodes)(std::span<const std::uint8_t>);
+};
+
+template <class Msg>
+EncodedSample Sample(const char* name, const Msg& m) {
+  return {name, Encode(m), [](std::span<const std::uint8_t> p) { return Decode<Msg>(p).has_value(); }};
+}
+
 TEST(WireCodec, EveryTruncationAndAnyTrailingByteIsRejected) {
-  for (const std::vector<std::uint8_t>& full : {Encode(SampleRpc()), Encode(SampleJoinRandom())}) {
-    const auto header = PeekHeader(full);
-    ASSERT_TRUE(header);
-    for (std::size_t n = 0; n < full.size(); ++n) {
-      const std::span<const std::uint8_t> cut(full.data(), n);
-      const bool decoded = header->type == MessageType::Rpc ? Decode<RpcMsg>(cut).has_value()
-                                                            : Decode<JoinRandomRoomMsg>(cut).has_value();
-      EXPECT_FALSE(decoded) << "accepted a packet cut to " << n << " of " << full.size() << " bytes";
+  const std::vector<EncodedSample> samples = {
+      Sample("Rpc", SampleRpc()),
+      Sample("JoinRandomRoom", SampleJoinRandom()),
+      Sample("TimeRequest", TimeRequestMsg{1'700'000'000'123'456}),
+      Sample("TimeReply", TimeReplyMsg{1'700'000'000'123'456, 86'400'000}),
+      Sample("RpcEvent", RpcEventMsg{65537, 2, 86'400'000, "NormalShot_RPC", SampleRpc().args}),
+  };
+  for (const EncodedSample& s : samples) {
+    ASSERT_TRUE(s.decodes(s.packet)) << s.name;
+    for (std::size_t n = 0; n < s.packet.size(); ++n) {
+      const std::span<const std::uint8_t> cut(s.packet.data(), n);
+      EXPECT_FALSE(s.decodes(cut)) << s.name << " accepted when cut to " << n << " of " << s.packet.size() << " bytes";
     }
-    std::vector<std::uint8_t> longer = full;
+    std::vector<std::uint8_t> longer = s.packet;
     longer.push_back(0);
-    EXPECT_FALSE(header->type == MessageType::Rpc ? Decode<RpcMsg>(longer).has_value()
-                                                  : Decode<JoinRandomRoomMsg>(longer).has_value());
+    EXPECT_FALSE(s.decodes(longer)) << s.name << " with a trailing byte";
   }
+}
+
+TEST(WireCodec, TimeStampsSurviveTheRoundTrip) {
+  const auto request = Decode<TimeRequestMsg>(Encode(TimeRequestMsg{1'700'000'000'123'456}));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->clientTimeUs, 1'700'000'000'123'456);
+  const auto reply = Decode<TimeReplyMsg>(Encode(TimeReplyMsg{-5, 86'400'000}));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->clientTimeUs, -5) << "the client's stamp comes back as it went, whatever it is";
+  EXPECT_EQ(reply->serverTimeMs, 86'400'000);
+  const auto event = Decode<RpcEventMsg>(Encode(RpcEventMsg{65537, 2, 86'400'000, "NormalShot_RPC", SampleRpc().args}));
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->serverTimeMs, 86'400'000);
+  EXPECT_EQ(event->method, "NormalShot_RPC");
+  EXPECT_EQ(event->args, SampleRpc().args);
 }
 
 TEST(WireCodec, LyingFieldsAreRejected) {
@@ -127,10 +157,11 @@ TEST(WireCodec, StreamsCheckedInPlaceAgreeWithTheFullDecoder) {
   ASSERT_TRUE(view);
   EXPECT_EQ(view->viewId, 65538u);
   EXPECT_EQ(view->sequence, 77u);
-  const auto event = Decode<StreamEventMsg>(EncodeStreamEvent(*view, 3));
+  const auto event = Decode<StreamEventMsg>(EncodeStreamEvent(*view, 3, 86'400'123));
   ASSERT_TRUE(event);
   EXPECT_EQ(event->senderActor, 3);
   EXPECT_EQ(event->sequence, 77u);
+  EXPECT_EQ(event->serverTimeMs, 86'400'123);
   EXPECT_EQ(event->values, sample.values);
 
   // Every cut and every single-byte change is judged the same way by both.
