@@ -111,7 +111,7 @@ void Ball::CollisionEnter(const std::string& otherTag) {
         EndRallyAsMissed("On ball missed lastTeamWhoHitTheBall: ");
     } else if (otherTag == ConstantKeys::GROUND_TAG) {
         ++bounceCount;
-        if (!groundFromOwnFlight) TellGroundObservers();
+        for (auto& observer : groundObservers) observer(*this);
         EventManager::onCheckTwoBounceRule.Raise();
         if (bounceCount == 2) EndRallyAsMissed("On ball missed two bounces detected lastTeamWhoHitTheBall: ");
     }
@@ -140,10 +140,6 @@ void Ball::CalculateBouncePoint() {
     float t = std::max(t1, t2);
     if (t < 0.0f) t = std::min(t1, t2);
     BallBounceTarget = glm::vec3(p.x + t * v.x + t * t * g.x / 2.0f, 0.0f, p.z + t * v.z + t * t * g.z / 2.0f);
-}
-
-void Ball::TellGroundObservers() {
-    for (auto& observer : groundObservers) observer(*this);
 }
 
 void Ball::NormalShot(const glm::vec3& direction, float, TeamType teamWhoHitTheBall, bool) {

@@ -74,6 +74,9 @@ public:
     glm::vec3 ShotVelocity(const glm::vec3& from, const glm::vec3& target) const;
     // This ball's flight: its drag and size with the physics' gravity and step.
     BallFlight Flight() const;
+    // Where the ground contact just counted was (the ball's position, unless the ball's
+    // own flight met the ground earlier than the contact was counted).
+    virtual glm::vec3 GroundContactPoint() const { return GetPosition(); }
 
 protected:
     void Awake() override;
@@ -83,10 +86,6 @@ protected:
 
     // A shot leaving with `velocity` from where the ball is now, played by `team` at `target`.
     void Launch(const glm::vec3& velocity, const glm::vec3& target, TeamType team);
-    // Ground contacts are told to the observers where this ball's own flight touches the
-    // ground (the online ball), not where the rules count them.
-    bool groundFromOwnFlight = false;
-    void TellGroundObservers();
 
     bool playing = true;
     int32_t bounceCount = 0;

@@ -241,7 +241,7 @@ void MatchEventLog::OnShot(const Ball& ball, const glm::vec3& target) {
 
 void MatchEventLog::OnGround(const Ball& ball) {
     Line line = Begin("ground");
-    line["position"] = Point(ball.GetPosition());
+    line["position"] = Point(ball.GroundContactPoint());
     line["bounceCount"] = ball.BounceCount();
     Write(line);
 }

@@ -35,7 +35,6 @@ bool IsPoint(const rooms::Value& v) { return std::holds_alternative<rooms::Vec3>
 void Ball_MP::Awake() {
     Ball::Awake();
     playing = true;
-    groundFromOwnFlight = true;
     senders_ = std::make_shared<MasterSenderCheck>();
     if (!photonView) photonView = GetComponent<PhotonView>();
     if (photonView && !photonView->view) photonView->view = PhotonView::viewBeingBuilt;
@@ -104,8 +103,7 @@ void Ball_MP::TriggerExit(const std::string& tag) {
 }
 
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
-    // Where this client's own flight meets the ground, on every client alike.
-    if (playing && otherTag == ConstantKeys::GROUND_TAG) TellGroundObservers();
+    if (playing && otherTag == ConstantKeys::GROUND_TAG) ownGround_.push_back(GetPosition());
     if (!playing || !IsMaster() || !photonView) return;
     HeldContact contact{false, otherTag, Now()};
     const bool ends = EndsRally(false, otherTag) || (!held_.empty());
@@ -185,6 +183,8 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     const bool kitchenVolley = record.inKitchen && bounceCount == 0 && lastTeamWhoHitTheBall != record.side;
     SetParentNull();
     SetPosition(position);
+    ownGround_.clear();
+    groundCounted_ = 0;
     playing = !kitchenVolley;
     Launch(velocity, record.target, record.side);
 }
@@ -194,5 +194,14 @@ void Ball_MP::TriggerEnter_RPC(const std::string& tag, const MessageInfo& info) 
 }
 
 void Ball_MP::CollisionEnter_RPC(const std::string& tag, const MessageInfo& info) {
-    if (FromMaster("CollisionEnter_RPC", info)) Ball::CollisionEnter(tag);
+    if (!FromMaster("CollisionEnter_RPC", info)) return;
+    Ball::CollisionEnter(tag);
+    if (tag == ConstantKeys::GROUND_TAG) ++groundCounted_;
+}
+
+glm::vec3 Ball_MP::GroundContactPoint() const {
+    // The master's n-th contact of this flight is this client's own n-th, which its flight
+    // met first (the master's report arrives later).
+    if (groundCounted_ < ownGround_.size()) return ownGround_[groundCounted_];
+    return GetPosition();
 }

@@ -44,6 +44,8 @@ public:
     // Before the claimed moment the master's ball met nothing that ended the rally.
     bool RallyStillOpenAt(double atMs) const;
     const TimedHistory<BallSample>& History() const { return history_; }
+    // Where this client's own flight met the ground, for the contact the master reports.
+    glm::vec3 GroundContactPoint() const override;
 
     // Handlers; each acts only on a call from the master client.
     void TriggerEnter_RPC(const std::string& tag, const engine::rooms::MessageInfo& info);
@@ -88,4 +90,8 @@ private:
     // When the master's ball met what would end the rally (a held contact); 0 for none.
     double endedAtMs_ = 0.0;
     TimedHistory<BallSample> history_;
+    // This client's own ground contacts since the last launch, and how many of them the
+    // master's contacts have counted.
+    std::vector<glm::vec3> ownGround_;
+    std::size_t groundCounted_ = 0;
 };

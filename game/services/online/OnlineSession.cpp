@@ -130,8 +130,9 @@ void OnlineSession::BuildNetworkedObject(engine::rooms::NetworkView& view) {
 }
 
 double OnlineSession::MatchClockMs() const {
-    // Until the service's clock is known, the machine's monotonic clock, which processes on
-    // one machine share.
+    if (client_.HasServerTime()) return client_.ServerTimeMs();
+    // Until the service's clock is known (the first answer comes within a round trip of
+    // connecting, long before a match), the machine's own monotonic clock.
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double, std::milli>(now).count();
 }
