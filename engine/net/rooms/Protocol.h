@@ -5,7 +5,7 @@
 
 namespace engine::rooms {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 inline constexpr std::uint16_t kDefaultPort = 5056;
 
 // ENet channels: operations, events and remote calls go reliable and ordered;
@@ -39,6 +39,7 @@ enum class MessageType : std::uint8_t {
   StatsRequest = 14,
   ListRooms = 15,
   RejoinRoom = 16,
+  SetRoomFlags = 17,
   // server to client
   Welcome = 64,
   JoinedLobby = 65,
@@ -55,6 +56,7 @@ enum class MessageType : std::uint8_t {
   StreamEvent = 76,
   StatsReply = 77,
   RoomList = 78,
+  RoomFlagsChanged = 79,
 };
 
 enum class RpcTarget : std::uint8_t { All = 0, Others = 1, MasterClient = 2, AllBuffered = 3, OthersBuffered = 4 };
@@ -64,7 +66,17 @@ inline constexpr bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffer
 enum class LobbyType : std::uint8_t { Default = 0, SqlFilter = 1 };
 enum class MatchmakingMode : std::uint8_t { FillRoom = 0, Serial = 1, Random = 2 };
 
-enum class Operation : std::uint8_t { JoinLobby = 1, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom, SetRoomProperties, Instantiate, Rpc };
+enum class Operation : std::uint8_t {
+  JoinLobby = 1,
+  CreateRoom,
+  JoinRoom,
+  JoinRandomRoom,
+  LeaveRoom,
+  SetRoomProperties,
+  Instantiate,
+  Rpc,
+  SetRoomFlags,
+};
 
 enum class ReturnCode : std::uint16_t {
   Ok = 0,
@@ -80,6 +92,7 @@ enum class ReturnCode : std::uint16_t {
   InvalidArgument = 10,
   UserAlreadyInRoom = 11,
   NotInactiveHere = 12,
+  NotMasterClient = 13,
 };
 
 std::string_view DescribeReturnCode(ReturnCode code);

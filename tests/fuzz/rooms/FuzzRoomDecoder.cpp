@@ -21,6 +21,7 @@ class NullTransport : public Transport {
     // What the server sends must decode on the client.
     const auto header = PeekHeader(bytes);
     if (!header) __builtin_trap();
+    if (header->type == MessageType::RoomFlagsChanged && !Decode<RoomFlagsChangedMsg>(bytes)) __builtin_trap();
   }
   void Drop(PeerId, DisconnectReason) override {}
 };
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   service.OnPacket(1, Encode(JoinOrCreateRoomMsg{"court", RoomOptions{}, TypedLobby{}, true}), now);
   service.OnPacket(1, Encode(InstantiateMsg{65537, "Ball", {}, {}, true}), now);
   service.OnPacket(2, Encode(HelloMsg{"guest", ""}), now);
+  // A closed room, as a finished match leaves it, still takes every other message.
+  if (size > 0 && (data[0] & 0x20) != 0) service.OnPacket(1, Encode(SetRoomFlagsMsg{false, false}), now);
 
   // Input: [peer][length lo][length hi][bytes...] repeated; a short tail is one packet.
   std::size_t pos = 0;
