@@ -131,6 +131,7 @@ void PlayScene::Build() {
             log->courtExtras["seat"] = PlayerProfile::Instance()->seatNumber;
             log->courtExtras["team"] = static_cast<int>(PlayerProfile::Instance()->GetTeamType());
             log->courtExtras["isMaster"] = session.IsMasterClient();
+            if (const engine::rooms::Room* room = OnlineSession::Instance().Client().CurrentRoom()) log->courtExtras["room"] = room->Name();
         }
     }
 
