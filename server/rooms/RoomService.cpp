@@ -197,6 +197,10 @@ void RoomService::Handle(Peer& peer, MessageType type, std::span<const std::uint
       ROOMS_DECODE(SetRoomPropertiesMsg, m);
       return OnSetRoomProperties(peer, *m);
     }
+    case MessageType::SetRoomFlags: {
+      ROOMS_DECODE(SetRoomFlagsMsg, m);
+      return OnSetRoomFlags(peer, *m);
+    }
     case MessageType::Instantiate: {
       ROOMS_DECODE(InstantiateMsg, m);
       return OnInstantiate(peer, *m);
@@ -469,6 +473,18 @@ void RoomService::OnSetRoomProperties(Peer& peer, const SetRoomPropertiesMsg& m)
   room->MutableCustomProperties() = std::move(next);
   Relisted(*room);
   SendToAll(room->ActivePeers(), RoomPropertiesChangedMsg{m.properties, peer.actor});
+}
+
+void RoomService::OnSetRoomFlags(Peer& peer, const SetRoomFlagsMsg& m) {
+  ServerRoom* room = RoomOf(peer);
+  if (room == nullptr) return Fail(peer, Operation::SetRoomFlags, ReturnCode::NotInRoom);
+  if (room->MasterActor() != peer.actor) {
+    Refuse(peer, "room flags set by a player who is not the master");
+    return Fail(peer, Operation::SetRoomFlags, ReturnCode::NotMasterClient);
+  }
+  room->SetFlags(m.isOpen, m.isVisible);
+  Relisted(*room);
+  SendToAll(room->ActivePeers(), RoomFlagsChangedMsg{m.isOpen, m.isVisible, peer.actor});
 }
 
 void RoomService::OnInstantiate(Peer& peer, const InstantiateMsg& m) {

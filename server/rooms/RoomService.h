@@ -83,6 +83,7 @@ class RoomService {
   void OnRejoinRoom(Peer& peer, const engine::rooms::RejoinRoomMsg& m);
   void OnJoinRandomRoom(Peer& peer, const engine::rooms::JoinRandomRoomMsg& m);
   void OnSetRoomProperties(Peer& peer, const engine::rooms::SetRoomPropertiesMsg& m);
+  void OnSetRoomFlags(Peer& peer, const engine::rooms::SetRoomFlagsMsg& m);
   void OnInstantiate(Peer& peer, const engine::rooms::InstantiateMsg& m);
   void OnDestroy(Peer& peer, const engine::rooms::DestroyMsg& m);
   void OnRpc(Peer& peer, const engine::rooms::RpcMsg& m, std::int64_t nowMs);

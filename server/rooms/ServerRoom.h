@@ -47,6 +47,7 @@ class ServerRoom {
   std::uint64_t CreationOrder() const { return creationOrder_; }
   bool IsOpen() const { return options_.isOpen; }
   bool IsVisible() const { return options_.isVisible; }
+  void SetFlags(bool isOpen, bool isVisible) { options_.isOpen = isOpen, options_.isVisible = isVisible; }
   std::uint8_t MaxPlayers() const { return maxPlayers_; }
   std::uint32_t PlayerTtlMs() const { return options_.playerTtlMs; }
   std::int32_t MasterActor() const { return master_; }

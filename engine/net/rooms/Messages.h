@@ -144,6 +144,16 @@ struct SetRoomPropertiesMsg {
   template <class A> void Visit(A& a) { a(properties); }
 };
 
+// Opens or closes the room to joining and lists it in its lobby or not; the
+// master's to change. A finished match's room is closed and hidden so that
+// matchmaking never sends anyone into it.
+struct SetRoomFlagsMsg {
+  static constexpr MessageType kType = MessageType::SetRoomFlags;
+  bool isOpen = true;
+  bool isVisible = true;
+  template <class A> void Visit(A& a) { a(isOpen), a(isVisible); }
+};
+
 struct InstantiateMsg {
   static constexpr MessageType kType = MessageType::Instantiate;
   std::uint32_t viewId = 0;
@@ -254,6 +264,14 @@ struct RoomPropertiesChangedMsg {
   Properties changed;
   std::int32_t byActor = 0;
   template <class A> void Visit(A& a) { a(changed), a(byActor); }
+};
+
+struct RoomFlagsChangedMsg {
+  static constexpr MessageType kType = MessageType::RoomFlagsChanged;
+  bool isOpen = true;
+  bool isVisible = true;
+  std::int32_t byActor = 0;
+  template <class A> void Visit(A& a) { a(isOpen), a(isVisible), a(byActor); }
 };
 
 struct LeftRoomMsg {

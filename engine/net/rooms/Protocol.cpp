@@ -17,6 +17,7 @@ std::string_view DescribeReturnCode(ReturnCode code) {
     case ReturnCode::InvalidArgument: return "invalid argument";
     case ReturnCode::UserAlreadyInRoom: return "user id already in the room";
     case ReturnCode::NotInactiveHere: return "no inactive player of that room holds this token";
+    case ReturnCode::NotMasterClient: return "only the master client may do that";
   }
   return "unknown return code";
 }

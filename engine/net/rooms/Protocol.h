@@ -40,6 +40,7 @@ enum class MessageType : std::uint8_t {
   ListRooms = 15,
   RejoinRoom = 16,
   TimeRequest = 17,
+  SetRoomFlags = 18,
   // server to client
   Welcome = 64,
   JoinedLobby = 65,
@@ -57,6 +58,7 @@ enum class MessageType : std::uint8_t {
   StatsReply = 77,
   RoomList = 78,
   TimeReply = 79,
+  RoomFlagsChanged = 80,
 };
 
 enum class RpcTarget : std::uint8_t { All = 0, Others = 1, MasterClient = 2, AllBuffered = 3, OthersBuffered = 4 };
@@ -66,7 +68,17 @@ inline constexpr bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffer
 enum class LobbyType : std::uint8_t { Default = 0, SqlFilter = 1 };
 enum class MatchmakingMode : std::uint8_t { FillRoom = 0, Serial = 1, Random = 2 };
 
-enum class Operation : std::uint8_t { JoinLobby = 1, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom, SetRoomProperties, Instantiate, Rpc };
+enum class Operation : std::uint8_t {
+  JoinLobby = 1,
+  CreateRoom,
+  JoinRoom,
+  JoinRandomRoom,
+  LeaveRoom,
+  SetRoomProperties,
+  Instantiate,
+  Rpc,
+  SetRoomFlags,
+};
 
 enum class ReturnCode : std::uint16_t {
   Ok = 0,
@@ -82,6 +94,7 @@ enum class ReturnCode : std::uint16_t {
   InvalidArgument = 10,
   UserAlreadyInRoom = 11,
   NotInactiveHere = 12,
+  NotMasterClient = 13,
 };
 
 std::string_view DescribeReturnCode(ReturnCode code);

@@ -34,6 +34,7 @@ class Room {
   void AddPlayer(const PlayerEntry& entry);
   void MarkLeft(std::int32_t actorNumber, bool inactive);
   void SetMaster(std::int32_t actorNumber) { masterActor_ = actorNumber; }
+  void SetFlags(bool isOpen, bool isVisible) { isOpen_ = isOpen, isVisible_ = isVisible; }
 
  private:
   std::string name_;

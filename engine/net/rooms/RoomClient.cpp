@@ -316,6 +316,12 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
       Call(callbacks.onRoomPropertiesUpdated, m->changed);
       return true;
     }
+    case MessageType::RoomFlagsChanged: {
+      auto m = Decode<RoomFlagsChangedMsg>(bytes);
+      if (!m) return false;
+      if (room_) room_->SetFlags(m->isOpen, m->isVisible);
+      return true;
+    }
     case MessageType::LeftRoom: {
       if (!Decode<LeftRoomMsg>(bytes)) return false;
       DropRoom();
@@ -511,6 +517,14 @@ void RoomClient::SetRoomProperties(const Properties& properties) {
     return;
   }
   Send(SetRoomPropertiesMsg{properties});
+}
+
+void RoomClient::SetRoomFlags(bool isOpen, bool isVisible) {
+  if (!IsMasterClient()) {
+    Log(LogLevel::Warning, "room flags not set: not the master client of a room");
+    return;
+  }
+  Send(SetRoomFlagsMsg{isOpen, isVisible});
 }
 
 void RoomClient::RequestStats() { Send(StatsRequestMsg{}); }

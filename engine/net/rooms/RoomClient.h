@@ -93,6 +93,8 @@ class RoomClient {
   // when there is no such room to go back to.
   bool RejoinRoom();
   void SetRoomProperties(const Properties& properties);
+  // The master's: opens or closes the room to joining and shows or hides it in its lobby.
+  void SetRoomFlags(bool isOpen, bool isVisible);
   void RequestStats();
 
   State GetState() const { return state_; }

@@ -8,6 +8,8 @@
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/screenkit/PlayerAlerts.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/online/OnlineNotices.h"
+#include "game/services/online/OnlineSession.h"
 #include "game/services/tournament/TournamentManager.h"
 #include "game/services/tournament/TournamentSocketManager.h"
 
@@ -17,6 +19,16 @@ void HomeSceneUIManager::Start() {
     AdsManager::onRewardGranted = [this] { ShowRewardedAdsPopup(nullptr); };
     PlayerProfile::Instance()->onAvatarChangeConfirmed = [this] { Back(); };
     PlayerAlerts::SetPresenter(this, [this](const std::string& title, const std::string& message) { ShowFailureAlert(title, message); });
+    TellOfLostMatch();
+}
+
+// Back from an online match that the lost connection ended: where the match went.
+void HomeSceneUIManager::TellOfLostMatch() {
+    OnlineSession& session = OnlineSession::Instance();
+    if (!session.LostMatchReason()) return;
+    const std::string why = *session.LostMatchReason();
+    session.ForgetLostMatch();
+    PlayerAlerts::Show(OnlineNotices::MatchLostTitle, OnlineNotices::MatchLostMessage(why));
 }
 
 // The tournament connection outlives the scene; this scene's screens follow it while they exist.

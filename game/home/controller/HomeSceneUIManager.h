@@ -69,6 +69,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TellOfLostMatch();
     void Next(ScreensEnum screen);
     void SubscribeToTournament();
     void UnsubscribeFromTournament();

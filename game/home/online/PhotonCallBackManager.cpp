@@ -151,6 +151,8 @@ void PhotonCallBackManager::PublishSeatMapIfFull() {
         return;
     }
     AddJsonToRoomProperties(engine::json::Write(mappedSeatNoList));
+    // The match is made: a seat freed during it is not offered to anyone else.
+    OnlineSession::Instance().Client().SetRoomFlags(false, false);
 }
 
 void PhotonCallBackManager::OnPhotonPlayerLeftRoom_Callback(ServicePlayerHandle otherPlayer, bool isMasterPlayer) {

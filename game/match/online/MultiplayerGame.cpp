@@ -20,10 +20,12 @@
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/match/director/ControlsVisibility.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/director/MatchResult.h"
 #include "game/match/director/PlayableCharacter.h"
 #include "game/match/eventlog/MatchEventLog.h"
 #include "game/match/online/PlayerController_MP.h"
 #include "game/match/online/RPCManager.h"
+#include "game/services/online/OnlineNotices.h"
 #include "game/services/online/OnlineSession.h"
 #include "game/services/online/PhotonView.h"
 
@@ -101,6 +103,8 @@ void MultiplayerGame::OnEnable() {
     session.joinedRoom.Add(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Add(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Add(this, &MultiplayerGame::OnPlayerLeft);
+    session.disconnected.Add(this, &MultiplayerGame::OnDisconnected);
+    MatchResults::onResultBooked.Add(this, &MultiplayerGame::OnResultBooked);
 }
 
 void MultiplayerGame::OnDisable() {
@@ -116,6 +120,8 @@ void MultiplayerGame::OnDisable() {
     session.joinedRoom.Remove(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Remove(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Remove(this, &MultiplayerGame::OnPlayerLeft);
+    session.disconnected.Remove(this, &MultiplayerGame::OnDisconnected);
+    MatchResults::onResultBooked.Remove(this, &MultiplayerGame::OnResultBooked);
 }
 
 bool MultiplayerGame::IsMaster() const { return OnlineSession::Instance().IsMasterClient(); }
@@ -218,8 +224,16 @@ IPlayerController* MultiplayerGame::GetPlayer(const std::string& shortCode) {
     return nullptr;
 }
 
-// Leaves as an inactive member, so the room still lists this player for the others.
-void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(true); }
+// Leaves a match still being played as an inactive member, so the room still lists this
+// player for the others. A finished match is left for good: nothing is kept to come back to.
+void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(!matchFinished_); }
+
+void MultiplayerGame::OnResultBooked(const MatchResult&) {
+    matchFinished_ = true;
+    // The master speaks for the room; when it has gone first, the one who took over closes it.
+    engine::rooms::RoomClient& client = OnlineSession::Instance().Client();
+    if (client.IsMasterClient()) client.SetRoomFlags(false, false);
+}
 
 void MultiplayerGame::AddPlayer(IPlayerController* player) {
     instantiatedPlayersList.push_back(player);
@@ -273,6 +287,13 @@ void MultiplayerGame::TwoBounceRuleEnd() {
 void MultiplayerGame::OnJoinedRoom() { LogLine("joined room in gameplay scene"); }
 
 void MultiplayerGame::OnLeftRoom() { engine::Engine::Current().scenes().LoadScene(HomeSceneIndex); }
+
+// The connection took the room with it (the room client has left it already, which brings the
+// home scene): the home scene tells the player that the match is gone.
+void MultiplayerGame::OnDisconnected(engine::rooms::DisconnectReason reason) {
+    if (matchFinished_ || reason == engine::rooms::DisconnectReason::ClientLeft) return;
+    OnlineSession::Instance().NoteMatchLost(OnlineNotices::WhyUnavailable(reason));
+}
 
 void MultiplayerGame::OnPlayerLeft(const engine::rooms::Player& player) {
     MatchEventLog::Line line;

@@ -8,6 +8,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/Templates.h"
 #include "engine/net/rooms/Player.h"
+#include "engine/net/rooms/Protocol.h"
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/IGameSettings.h"
 #include "game/gameplay/rules/RallyDecision.h"
@@ -21,6 +22,8 @@ class DebugLogMessages;
 // seat's spot, the local on-screen controls, and (on the master client) the ball; keeps
 // every player of the match; forwards the ball and rule events from the master client to
 // every client's director; ends the match when a player leaves.
+struct MatchResult;
+
 class MultiplayerGame : public engine::Component, public IGameSettings {
 public:
     enum class Spot { Right, Left };
@@ -93,6 +96,9 @@ private:
     void OnJoinedRoom();
     void OnLeftRoom();
     void OnPlayerLeft(const engine::rooms::Player& player);
+    void OnDisconnected(engine::rooms::DisconnectReason reason);
+    // Game over: the room is done with, so nobody is matched into it any more.
+    void OnResultBooked(const MatchResult& result);
     engine::Task PlayerLeftDuringMatch();
     // The match's players whose owners are still active members of the room.
     std::vector<IPlayerController*> PlayersStillInTheRoom() const;
@@ -102,4 +108,5 @@ private:
     void LogLine(const std::string& line) const;
 
     bool leaveTaskRunning_ = false;
+    bool matchFinished_ = false;
 };

@@ -124,10 +124,14 @@ void BuildMode(HomeLayout& layout) {
                                          "One against one online", Palette::Sky, DrawnIcons::Person());
     screen->doublesRoomButton = ModeCard(container->transform(), "DoublesRoomButton", 210.0f, "DOUBLES",
                                          "Two against two online", Palette::Violet, DrawnIcons::Pair());
-    // The online modes can be pressed once the room service is reached.
+    // The online modes can be pressed once the room service is reached. Under the two cards
+    // (moving with the singles card, halfway to the doubles one) the reason when it cannot be.
+    engine::ui::Text* unavailable = MenuKit::Label("OnlineUnavailableText", screen->singlesRoomButton->transform(), {0.5f, 0.5f},
+                                                   {210.0f, -300.0f}, {800.0f, 100.0f}, "", 30.0f, Palette::Ball);
     for (Button* online : {screen->singlesRoomButton, screen->doublesRoomButton}) {
         online->interactable = false;
-        online->gameObject().AddComponent<StartGameButtonUI>();
+        auto* availability = online->gameObject().AddComponent<StartGameButtonUI>();
+        if (online == screen->singlesRoomButton) availability->unavailableText = unavailable;
     }
     screen->tournamentRoomButton = ModeCard(container->transform(), "TournamentRoomButton", 630.0f, "TOURNAMENT",
                                             "Eight players, one cup", Palette::Ball, DrawnIcons::Trophy());

@@ -132,6 +132,7 @@ void PlayScene::Build() {
             log->courtExtras["team"] = static_cast<int>(PlayerProfile::Instance()->GetTeamType());
             log->courtExtras["isMaster"] = session.IsMasterClient();
             log->clock = [&session] { return session.MatchClockMs(); };
+            if (const engine::rooms::Room* room = OnlineSession::Instance().Client().CurrentRoom()) log->courtExtras["room"] = room->Name();
         }
     }
 

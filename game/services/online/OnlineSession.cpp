@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "game/base/profile/MatchLength.h"
 #include "game/base/vocabulary/ConstantKeys.h"
+#include "game/services/online/OnlineNotices.h"
 #include "game/services/online/PhotonView.h"
 #include "game/services/online/RoomsAddress.h"
 
@@ -38,7 +39,10 @@ OnlineSession::OnlineSession() {
     client_.SetSerializationRate(SendRate());
     client_.SetInstantiateHandler([this](engine::rooms::NetworkView& view) { BuildNetworkedObject(view); });
     auto& c = client_.callbacks;
-    c.onConnectedToMaster = [this] { connectedToMaster.Raise(); };
+    c.onConnectedToMaster = [this] {
+        unavailableReason_.reset();
+        connectedToMaster.Raise();
+    };
     c.onJoinedLobby = [this](const engine::rooms::TypedLobby&) { joinedLobby.Raise(); };
     c.onJoinedRoom = [this] { joinedRoom.Raise(); };
     c.onCreateRoomFailed = [this](engine::rooms::ReturnCode code, const std::string& m) { createRoomFailed.Raise(code, m); };
@@ -49,7 +53,10 @@ OnlineSession::OnlineSession() {
     c.onMasterClientSwitched = [this](const engine::rooms::Player& p) { masterClientSwitched.Raise(p); };
     c.onRoomPropertiesUpdated = [this](const engine::rooms::Properties& changed) { roomPropertiesUpdated.Raise(changed); };
     c.onLeftRoom = [this] { leftRoom.Raise(); };
-    c.onDisconnected = [this](engine::rooms::DisconnectReason reason) { disconnected.Raise(reason); };
+    c.onDisconnected = [this](engine::rooms::DisconnectReason reason) {
+        if (reason != engine::rooms::DisconnectReason::ClientLeft) unavailableReason_ = OnlineNotices::WhyUnavailable(reason);
+        disconnected.Raise(reason);
+    };
 }
 
 int OnlineSession::SendRate() {
@@ -78,7 +85,9 @@ bool OnlineSession::Connect(const std::string& userId, const std::string& ticket
     const RoomsAddress address = RoomsAddress::Configured();
     engine::Log::Info("connecting to the room service at " + address.host + ":" + std::to_string(address.port) +
                       " as " + userId);
-    return client_.Connect(address.host, address.port, userId, ticket);
+    if (client_.Connect(address.host, address.port, userId, ticket)) return true;
+    unavailableReason_ = OnlineNotices::CannotConnect;
+    return false;
 }
 
 std::optional<std::int32_t> OnlineSession::RoomMaxScore() const {

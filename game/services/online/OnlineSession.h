@@ -42,6 +42,16 @@ public:
     // The match clock in milliseconds: the same time base on every client of a room.
     double MatchClockMs() const;
 
+    // Why online play cannot start: the last attempt to reach the room service failed, in
+    // the player's words. Nothing while connected, or before the first attempt has ended.
+    const std::optional<std::string>& UnavailableReason() const { return unavailableReason_; }
+
+    // Kept from the end of an online match that was lost with the connection (not finished)
+    // until the home scene has told the player.
+    void NoteMatchLost(std::string why) { lostMatchReason_ = std::move(why); }
+    const std::optional<std::string>& LostMatchReason() const { return lostMatchReason_; }
+    void ForgetLostMatch() { lostMatchReason_.reset(); }
+
     // The stream send rate (updates per second, the setting rooms.send_rate, 20 by default).
     static int SendRate();
 
@@ -63,6 +73,8 @@ private:
     void BuildNetworkedObject(engine::rooms::NetworkView& view);
 
     engine::rooms::RoomClient client_;
+    std::optional<std::string> unavailableReason_;
+    std::optional<std::string> lostMatchReason_;
     std::uint64_t attachedEngine_ = 0;
     int resumeHandler_ = 0;
     int framesUntilResume_ = 0;

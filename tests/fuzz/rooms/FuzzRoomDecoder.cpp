@@ -36,6 +36,7 @@ bool DecodesOnClient(std::span<const std::uint8_t> bytes) {
     case MessageType::StatsReply: return Decode<StatsReplyMsg>(bytes).has_value();
     case MessageType::RoomList: return Decode<RoomListMsg>(bytes).has_value();
     case MessageType::TimeReply: return Decode<TimeReplyMsg>(bytes).has_value();
+    case MessageType::RoomFlagsChanged: return Decode<RoomFlagsChangedMsg>(bytes).has_value();
     default: return false;
   }
 }
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   service.OnPacket(1, Encode(InstantiateMsg{65537, "Ball", {}, {}, true}), now);
   service.OnPacket(2, Encode(HelloMsg{"guest", ""}), now);
   service.OnPacket(1, Encode(TimeRequestMsg{-1}), now);
+  // A closed room, as a finished match leaves it, still takes every other message.
+  if (size > 0 && (data[0] & 0x20) != 0) service.OnPacket(1, Encode(SetRoomFlagsMsg{false, false}), now);
 
   // Input: [peer][length lo][length hi][bytes...] repeated; a short tail is one packet.
   std::size_t pos = 0;

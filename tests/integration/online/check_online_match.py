@@ -8,7 +8,10 @@ data folder, seed and event log; optionally each behind its own udp-impairment-p
 Scenarios:
   match  every client finishes the match; the same winner everywhere; localWon exactly on
          the winning side; identical onScoreUpdated sequences; the rules hold in every log;
-         each fault was forwarded once, by the master.
+         each fault was forwarded once, by the master. With --matches N every client plays N
+         matches one after the other (the last client looks at each result longer, so the
+         others are back in matchmaking while it is still in the finished match's room); all
+         clients play each match together, in a room of its own.
   leave  CLIENT 1 leaves through the in-match leave confirmation after --leave-after
          seconds; the other clients' match ends with the other side winning.
   kill   CLIENT 1 is killed (SIGKILL) --leave-after seconds into its match; the same.
@@ -63,7 +66,7 @@ class Run(Processes):
 
     def start_client(self, index, rooms_port, extra_config=None):
         data = os.path.join(self.work, f"client{index}")
-        command = [self.args.game, "--headless", "--mode", self.args.mode, "--autoplay", "--matches", "1",
+        command = [self.args.game, "--headless", "--mode", self.args.mode, "--autoplay", "--matches", str(self.args.matches),
                    "--max-score", str(self.args.max_score), "--seed", str(index + 1), "--data-dir", data,
                    "--event-log", os.path.join(self.work, f"client{index}.jsonl"),
                    "--rooms", f"127.0.0.1:{rooms_port}"]
@@ -72,11 +75,15 @@ class Run(Processes):
         return self.start(command, f"client{index}.log", client_environment(extra_config))
 
 
-def match_of(lines):
+def matches_in(lines):
+    """The log split into its matches, each from its court line."""
     courts = [i for i, line in enumerate(lines) if line["event"] == "court"]
-    if len(courts) != 1:
-        return None
-    return lines[courts[0]:]
+    return [lines[start:end] for start, end in zip(courts, courts[1:] + [len(lines)])]
+
+
+def match_of(lines):
+    matches = matches_in(lines)
+    return matches[0] if len(matches) == 1 else None
 
 
 def check_finished_match(index, match):
@@ -105,7 +112,10 @@ def main():
     parser.add_argument("--proxy")
     parser.add_argument("--proxy-args", default="")
     parser.add_argument("--timeout", type=float, default=900.0)
+    parser.add_argument("--matches", type=int, default=1, help="matches each client plays (scenario match)")
     args = parser.parse_args()
+    if args.matches != 1 and args.scenario != "match":
+        fail("--matches is for the match scenario")
 
     clients = 2 if args.mode == "singles" else 4
     if args.scenario == "refill":
@@ -121,6 +131,8 @@ def main():
             extra = {}
             if args.scenario == "leave" and index == 1:
                 extra["autoplay.leave_after_seconds"] = str(args.leave_after)
+            if args.matches > 1 and index == clients - 1:
+                extra["autoplay.result_view_seconds"] = "5"
             processes.append(run.start_client(index, port, extra))
             time.sleep(0.2)
         logs = [os.path.join(args.work, f"client{i}.jsonl") for i in range(clients)]
@@ -143,6 +155,8 @@ def main():
     finally:
         run.stop_all()
 
+    if args.matches > 1:
+        return check_series(args, clients, logs)
     matches = {i: match_of(read_log(logs[i])) for i in range(clients)}
     for i in staying:
         if matches[i] is None:
@@ -204,6 +218,32 @@ def main():
         if over[0]["winner"] == leaver_team:
             fail(f"client {i}: the side that lost a player won")
     print(f"ok: after client 1 left, the other side won on clients {staying}")
+
+
+def check_series(args, clients, logs):
+    """Every client played every match to its end; the k-th match of every client was in one
+    room, and no two matches shared a room."""
+    series = {i: matches_in(read_log(logs[i])) for i in range(clients)}
+    rooms = []
+    for k in range(args.matches):
+        names = set()
+        for i in range(clients):
+            if len(series[i]) != args.matches:
+                fail(f"client {i} logged {len(series[i])} matches, not {args.matches}")
+            match = series[i][k]
+            check_finished_match(i, match)
+            if "room" not in match[0]:
+                fail(f"client {i}: the court line of match {k + 1} names no room")
+            names.add(match[0]["room"])
+        if len(names) != 1:
+            fail(f"match {k + 1} was not one room for all clients: {sorted(names)}")
+        winners = {next(line["winner"] for line in series[i][k] if line["event"] == "gameOver") for i in range(clients)}
+        if len(winners) != 1:
+            fail(f"the clients disagree on the winner of match {k + 1}: {winners}")
+        rooms.append(names.pop())
+    if len(set(rooms)) != len(rooms):
+        fail(f"a room held more than one match: {rooms}")
+    print(f"ok: {clients} clients played {args.matches} matches, each in its own room: {rooms}")
 
 
 def joined(run, index):

@@ -168,5 +168,58 @@ TEST_F(Service, AnswersTheTimeAndStampsWhatItRelaysWithIt) {
   EXPECT_EQ(record->values, (Values{Vec3{1, 2, 3}, true})) << "the values behind the stamp, as they came";
 }
 
+// A finished match's room: the master closes and hides it, and from then on nobody is sent
+// into it, by matchmaking or by name, while its players are still there.
+TEST_F(Service, AClosedRoomTakesNobodyInAndOnlyTheMasterClosesIt) {
+  Greet(1, "master"), Greet(2, "member"), Greet(3, "newcomer"), Greet(9, "watcher");
+  RoomOptions options;
+  options.maxPlayers = 3;
+  options.customProperties = {{"GameType", std::int64_t{0}}};
+  options.propertiesListedInLobby = {"GameType"};
+  const TypedLobby lobby{"quick", LobbyType::SqlFilter};
+  service.OnPacket(1, Encode(CreateRoomMsg{"played", options, lobby, false}), now);
+  service.OnPacket(2, Encode(JoinRoomMsg{"played"}), now);
+
+  service.OnPacket(2, Encode(SetRoomFlagsMsg{false, false}), now);
+  const auto refused = transport.Last<OperationFailedMsg>(2);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->operation, Operation::SetRoomFlags);
+  EXPECT_EQ(refused->code, ReturnCode::NotMasterClient);
+  ASSERT_EQ(List(9).size(), 1u) << "a member who is not the master changes nothing";
+
+  service.OnPacket(1, Encode(SetRoomFlagsMsg{false, false}), now);
+  for (PeerId member : {1, 2}) {
+    const auto told = transport.Last<RoomFlagsChangedMsg>(member);
+    ASSERT_TRUE(told.has_value()) << "member " << member;
+    EXPECT_FALSE(told->isOpen);
+    EXPECT_FALSE(told->isVisible);
+    EXPECT_EQ(told->byActor, 1);
+  }
+  EXPECT_TRUE(List(9).empty()) << "a hidden room is not listed";
+
+  JoinRandomRoomMsg random;
+  random.lobby = lobby;
+  random.useCurrentLobby = false;
+  random.expectedCustomProperties = {{"GameType", std::int64_t{0}}};
+  random.createIfNoMatch = true;
+  random.options = options;
+  service.OnPacket(3, Encode(random), now);
+  const auto fresh = transport.Last<JoinedRoomMsg>(3);
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_NE(fresh->room.name, "played") << "matchmaking made a new room";
+  EXPECT_TRUE(fresh->created);
+
+  service.OnPacket(3, Encode(LeaveRoomMsg{false}), now);
+  service.OnPacket(3, Encode(JoinRoomMsg{"played"}), now);
+  const auto byName = transport.Last<OperationFailedMsg>(3);
+  ASSERT_TRUE(byName.has_value());
+  EXPECT_EQ(byName->code, ReturnCode::RoomClosed);
+
+  service.OnPacket(9, Encode(SetRoomFlagsMsg{true, true}), now);
+  const auto outside = transport.Last<OperationFailedMsg>(9);
+  ASSERT_TRUE(outside.has_value());
+  EXPECT_EQ(outside->code, ReturnCode::NotInRoom);
+}
+
 }  // namespace
 }  // namespace pickleball::rooms

@@ -186,6 +186,36 @@ TEST_F(InRoom, AnInactivePlayerComesBackAsItselfAndOnlyWithItsToken) {
   EXPECT_TRUE(b->client.FindView(bView)->IsMine());
 }
 
+TEST_F(InRoom, AClosedRoomSendsNewcomersElsewhereAndStillTakesBackItsInactivePlayers) {
+  auto a = Member("a", "closing", 5000), b = Member("b", "closing", 5000);
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return a->client.CurrentRoom()->PlayerCount() == 2; }));
+  a->client.SetRoomFlags(false, false);
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return !b->client.CurrentRoom()->IsOpen(); }));
+  EXPECT_FALSE(b->client.CurrentRoom()->IsVisible());
+  EXPECT_FALSE(a->client.CurrentRoom()->IsOpen()) << "the master's own copy follows the server's word";
+
+  auto c = std::make_unique<TestClient>("c", server.Port());
+  ASSERT_TRUE(PumpUntil({c.get()}, [&] { return c->connected; }));
+  RoomOptions options;
+  options.maxPlayers = 4;
+  c->client.JoinOrCreateRoom("closing", options);
+  ASSERT_TRUE(PumpUntil({a.get(), b.get(), c.get()}, [&] { return c->joinFailed.has_value(); }));
+  EXPECT_EQ(*c->joinFailed, ReturnCode::RoomClosed);
+  c->client.JoinRandomOrCreateRoom(JoinRandomParams{}, "", options);
+  ASSERT_TRUE(PumpUntil({a.get(), b.get(), c.get()}, [&] { return c->client.InRoom(); }));
+  EXPECT_NE(c->client.CurrentRoom()->Name(), "closing");
+
+  // A player who lost its connection comes back into its match, closed or not.
+  b->client.Disconnect();
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->disconnected.has_value(); }));
+  b->connected = false;
+  b->client.Connect("127.0.0.1", server.Port(), "b");
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->connected; }));
+  ASSERT_TRUE(b->client.RejoinRoom());
+  ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return b->client.InRoom(); }));
+  EXPECT_EQ(b->client.CurrentRoom()->Name(), "closing");
+}
+
 TEST_F(InRoom, HeldBackMessagesWaitUntilDispatchResumes) {
   auto a = Member("a"), b = Member("b");
   b->client.SetMessageQueueRunning(false);

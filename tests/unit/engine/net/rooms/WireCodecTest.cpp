@@ -103,6 +103,7 @@ TEST(WireCodec, LyingFieldsAreRejected) {
   auto hello = [](const std::vector<std::uint8_t>& p) { return Decode<HelloMsg>(p).has_value(); };
   auto leave = [](const std::vector<std::uint8_t>& p) { return Decode<LeaveRoomMsg>(p).has_value(); };
   auto props = [](const std::vector<std::uint8_t>& p) { return Decode<SetRoomPropertiesMsg>(p).has_value(); };
+  auto flags = [](const std::vector<std::uint8_t>& p) { return Decode<SetRoomFlagsMsg>(p).has_value(); };
 
   std::vector<Case> cases;
   {
@@ -119,6 +120,16 @@ TEST(WireCodec, LyingFieldsAreRejected) {
     auto p = header(MessageType::LeaveRoom);
     p.push_back(2);
     cases.push_back({"bool that is neither 0 nor 1", p, leave});
+  }
+  {
+    auto p = header(MessageType::SetRoomFlags);
+    p.push_back(0), p.push_back(7);
+    cases.push_back({"room flag that is neither 0 nor 1", p, flags});
+  }
+  {
+    auto p = header(MessageType::SetRoomFlags);
+    p.push_back(0);
+    cases.push_back({"room flags cut short", p, flags});
   }
   {
     auto p = header(MessageType::SetRoomProperties);
