@@ -414,7 +414,7 @@ void RoomClient::SendOutgoing() {
 }
 
 void RoomClient::SendTimeRequestIfDue(Clock::time_point now) {
-  if (now < nextTimeRequest_ || !IsConnectedAndReady() || peer_ == nullptr) return;
+  if (now < nextTimeRequest_ || !IsConnected() || state_ == State::Disconnecting || peer_ == nullptr) return;
   ++timeRequestsSent_;
   nextTimeRequest_ = now + (timeRequestsSent_ < kQuickTimeRequests ? kQuickTimeRequestInterval : kTimeRequestInterval);
   Send(TimeRequestMsg{MicrosecondsOf(now)}, false);

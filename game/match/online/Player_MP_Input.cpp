@@ -1,14 +1,17 @@
 #include "game/match/online/Player_MP_Input.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
+#include "engine/core/Configuration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/base/vocabulary/IPlayerController.h"
 #include "game/gameplay/aim/IAimPrecision.h"
 #include "game/gameplay/players/animation/IPlayerAnimation.h"
+#include "game/services/online/OnlineSession.h"
 #include "game/services/online/PhotonView.h"
 
 namespace rooms = engine::rooms;
@@ -17,13 +20,21 @@ void Player_MP_Input::Awake() {
     if (!photonView) photonView = GetComponent<PhotonView>();
     if (photonView && !photonView->view) photonView->view = PhotonView::viewBeingBuilt;
     if (!playerController) playerController = GetComponent<IPlayerController>();
+    interpolationDelayMs = ConfiguredInterpolationDelayMs();
     if (photonView)
-        photonView->SetObserver([this](rooms::SerializationStream& stream, const rooms::MessageInfo&) { Serialize(stream); });
+        photonView->SetObserver([this](rooms::SerializationStream& stream, const rooms::MessageInfo& info) {
+            Serialize(stream, info.serverTimeMs);
+        });
+}
+
+double Player_MP_Input::ConfiguredInterpolationDelayMs() {
+    return engine::Configuration::GetNumber("online.interpolation_delay_ms", DefaultInterpolationDelayMs, 0.0,
+                                            MaxInterpolationDelayMs);
 }
 
 bool Player_MP_Input::IsMine() const { return photonView && photonView->IsMine(); }
 
-void Player_MP_Input::Serialize(rooms::SerializationStream& stream) {
+void Player_MP_Input::Serialize(rooms::SerializationStream& stream, double serverTimeMs) {
     IPlayerController* player = playerController;
     if (!player) return;
     if (stream.IsWriting()) {
@@ -52,6 +63,9 @@ void Player_MP_Input::Serialize(rooms::SerializationStream& stream) {
     player->SetIsInitialized(rooms::AsBool(stream.ReceiveNext()));
     player->SetIsInKitchenArea(rooms::AsBool(stream.ReceiveNext()));
     player->SetIsRestrictMovement(rooms::AsBool(stream.ReceiveNext()));
+    if (serverTimeMs > 0.0)
+        received_.Add(serverTimeMs, RemotePlayerState{currentPos, currentRotation, horizonatalMove, verticalMove,
+                                                      horizonatalPrecision, verticalPrecision});
 }
 
 void Player_MP_Input::Update() {
@@ -64,12 +78,21 @@ void Player_MP_Input::Update() {
         aim->Initialize();
         reticleInitialized_ = true;
     }
-    player->MoveFromDoubleJoystickController(horizonatalMove, verticalMove);
+    const rooms::RoomClient& client = OnlineSession::Instance().Client();
+    std::optional<RemotePlayerState> drawn;
+    if (client.HasServerTime()) drawn = received_.At(client.ServerTimeMs() - interpolationDelayMs);
+    const RemotePlayerState state = drawn.value_or(RemotePlayerState{currentPos, currentRotation, horizonatalMove,
+                                                                     verticalMove, horizonatalPrecision, verticalPrecision});
+    player->MoveFromDoubleJoystickController(state.horizontalMove, state.verticalMove);
     if (IPlayerAnimation* animation = player->MyAnimationController())
-        animation->Movement_Anim(horizonatalMove, verticalMove);
-    if (aim) aim->Move(horizonatalPrecision, verticalPrecision);
+        animation->Movement_Anim(state.horizontalMove, state.verticalMove);
+    if (aim) aim->Move(state.horizontalPrecision, state.verticalPrecision);
     engine::Transform* body = player->GetTransform();
-    const float t = std::clamp(engine::Time::deltaTime() * PositionBlendRate, 0.0f, 1.0f);
-    body->SetPosition(body->position() + (currentPos - body->position()) * t);
-    body->SetRotation(currentRotation);
+    if (drawn) {
+        body->SetPosition(drawn->position);
+    } else {
+        const float t = std::clamp(engine::Time::deltaTime() * PositionBlendRate, 0.0f, 1.0f);
+        body->SetPosition(body->position() + (currentPos - body->position()) * t);
+    }
+    body->SetRotation(state.rotation);
 }
