@@ -17,8 +17,9 @@ one match and exit. The client started first creates the room and is the master 
 the others start once it has joined, and which client starts first rotates match by match. A
 client is a data folder with a seed series; the matches of a setting are split into lanes of
 --lane-length consecutive matches, each lane keeping its clients' data folders. Lanes of all
-settings run side by side, --parallel at a time. Online clients keep to real time, so a lane
-takes as long as its matches do; the clients need little CPU.
+settings run side by side, --parallel at a time (by default three per core: online clients keep
+to real time, and one needs about 0.5 % of a core and 30 MB), so the whole run takes about as
+long as its longest lane.
 
 Prints one Markdown table; the columns are those of tests/integration/support/rally_statistics.py.
 """
@@ -158,7 +159,7 @@ def main():
                         f"{DOUBLES_MATCHES}, or --matches when that is fewer)")
     parser.add_argument("--max-score", type=int, default=5)
     parser.add_argument("--jitter-ms", type=float, default=5.0, help="each way, when the round trip is not 0")
-    parser.add_argument("--parallel", type=int, default=os.cpu_count() or 4, help="lanes played at once")
+    parser.add_argument("--parallel", type=int, default=3 * (os.cpu_count() or 4), help="lanes played at once")
     parser.add_argument("--lane-length", type=int, default=4, help="consecutive matches of one lane")
     parser.add_argument("--match-timeout", type=float, default=2400.0)
     parser.add_argument("--work", default="/tmp/online_selfplay_bench")
