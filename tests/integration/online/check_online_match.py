@@ -18,17 +18,22 @@ Scenarios:
   refill doubles: clients 0, 1 and 2 wait in the room, client --refill-victim (0 is the
          master) is killed, two more clients join; the four in the room take four
          different seats, two a side, and play the match to the end.
+
+--check-rallies (match scenario) also compares the referee's numbered rallies: every client
+logs each rally's start before its first shot, rallies end in the same order with the same
+outcome everywhere, every rallyStart and rallyEnd line carries its rally id, and the clients'
+bounce points agree within 1 cm.
 """
 import argparse
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import match_rules  # noqa: E402
+import rally_logs  # noqa: E402
 from services import Processes, client_environment, fail, read_log, wait_for  # noqa: E402
 
 FAULT_EVENTS = {"onBallMissed": "RPC_BallMissedByTeam", "onBallOutSide": "RPC_BallOutsideByTeam",
@@ -51,18 +56,6 @@ class Run(Processes):
             secret = os.urandom(16).hex()
             self.backend_url = self.start_backend(self.args.node, self.args.backend_main, secret)
         return self.start_rooms(self.args.rooms_server, secret, self.args.peer_timeout_ms)
-
-    def start_proxy(self, upstream_port, index):
-        command = [self.args.proxy, "--listen", "127.0.0.1:0", "--upstream", f"127.0.0.1:{upstream_port}",
-                   "--seed", str(100 + index)] + self.args.proxy_args.split()
-        log_path = os.path.join(self.work, f"proxy{index}.log")
-        out = open(log_path, "w")
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=out, text=True)
-        self.started.append(process)
-        first = process.stdout.readline().split()
-        if len(first) != 2 or first[0] != "listening":
-            fail(f"the proxy did not say where it listens: {first}")
-        return int(first[1].rsplit(":", 1)[1])
 
     def start_client(self, index, rooms_port, extra_config=None):
         data = os.path.join(self.work, f"client{index}")
@@ -113,6 +106,8 @@ def main():
     parser.add_argument("--proxy-args", default="")
     parser.add_argument("--timeout", type=float, default=900.0)
     parser.add_argument("--matches", type=int, default=1, help="matches each client plays (scenario match)")
+    parser.add_argument("--check-rallies", action="store_true",
+                        help="also check the numbered rallies (rallyStart and rallyEnd lines) across the clients")
     args = parser.parse_args()
     if args.matches != 1 and args.scenario != "match":
         fail("--matches is for the match scenario")
@@ -127,7 +122,9 @@ def main():
         server_port = run.start_server()
         processes = []
         for index in range(clients):
-            port = run.start_proxy(server_port, index) if args.proxy else server_port
+            port = server_port
+            if args.proxy:
+                port = run.start_proxy(args.proxy, server_port, index, args.proxy_args.split())
             extra = {}
             if args.scenario == "leave" and index == 1:
                 extra["autoplay.leave_after_seconds"] = str(args.leave_after)
@@ -201,7 +198,13 @@ def main():
             rooms_log = open(os.path.join(args.work, "rooms.log"), errors="replace").read()
             if "verified by room tickets" not in rooms_log:
                 fail("the room service did not verify its clients")
-        print(f"ok: {clients} clients, winner team {winner}, {len(first)} score updates")
+        rallies = ""
+        if args.check_rallies:
+            faults = rally_logs.rally_faults({i: matches[i] for i in staying})
+            if faults:
+                fail("the clients saw different rallies: " + "; ".join(faults[:5]))
+            rallies = f", {len(rally_logs.rally_ends(master))} rallies alike on every client"
+        print(f"ok: {clients} clients, winner team {winner}, {len(first)} score updates{rallies}")
         return
 
     leaver = match_of(read_log(logs[1]))

@@ -103,6 +103,19 @@ class Processes:
             fail("the backend did not start")
         return f"http://127.0.0.1:{port}"
 
+    def start_proxy(self, proxy, upstream_port, index, proxy_args=(), seed=None):
+        """A udp-impairment-proxy in front of the service on the port (its log named by the
+        index, its seed 100 + index unless given); returns the port the clients should use."""
+        command = [proxy, "--listen", "127.0.0.1:0", "--upstream", f"127.0.0.1:{upstream_port}",
+                   "--seed", str(100 + index if seed is None else seed)] + list(proxy_args)
+        out = open(os.path.join(self.work, f"proxy{index}.log"), "w")
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=out, text=True)
+        self.started.append(process)
+        first = process.stdout.readline().split()
+        if len(first) != 2 or first[0] != "listening":
+            fail(f"the proxy did not say where it listens: {first}")
+        return int(first[1].rsplit(":", 1)[1])
+
     def start_rooms(self, rooms_server, secret=None, peer_timeout_ms=2000):
         """pickleball-rooms on a free port, checking room tickets made with the secret (none:
         it takes unverified users); returns its port."""
