@@ -67,6 +67,7 @@ struct Entry {
     bool trigger = false;
     bool meetsTriggers = true;
     bool continuous = false;
+    bool sweepsStaticOnly = false;
     bool boundsStale = true;          // a static object's bounds need working out again
     float innerRadius = 0.0f;
     glm::vec3 offset{0.0f};           // the collider's scaled centre, for separate volumes
@@ -139,6 +140,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         if (other == self_) return false;
         const Entry* a = EntryOf(self_);
         const Entry* b = EntryOf(other);
+        if (a && a->sweepsStaticOnly && (!b || b->kind != Kind::Static || b->trigger)) return false;
         return !a || !b || LayersMeet(*a, *b);
     }
     const btCollisionObject* self_;
@@ -314,7 +316,8 @@ struct PhysicsWorld::Impl {
         e.body = &body;
         e.owner = &body;
         e.kind = body.isKinematic() ? Kind::Kinematic : Kind::Dynamic;
-        e.continuous = body.collisionDetectionMode() == CollisionDetectionMode::Continuous;
+        e.continuous = body.collisionDetectionMode() != CollisionDetectionMode::Discrete;
+        e.sweepsStaticOnly = body.collisionDetectionMode() == CollisionDetectionMode::ContinuousAgainstStatic;
         std::vector<Collider*> solid;
         for (Collider* c : colliders) {
             if (!c->isTrigger()) solid.push_back(c);

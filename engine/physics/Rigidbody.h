@@ -10,6 +10,10 @@ enum class CollisionDetectionMode {
     Discrete,
     // Swept so that a fast, small body cannot pass through thin obstacles between steps.
     Continuous,
+    // Swept the same way against fixed solid geometry only: how its steps are split then
+    // depends on nothing that moves, so copies of the body flown from the same state in
+    // different worlds (one per networked client) take the same path.
+    ContinuousAgainstStatic,
 };
 
 // A simulated body. Dynamic bodies are moved by the physics and drive their transform;

@@ -20,8 +20,9 @@ glm::vec3 BallFlight::FirstGroundContact(glm::vec3 position, glm::vec3 velocity)
 
 void BallFlight::Advance(glm::vec3& position, glm::vec3& velocity, int steps) const {
     const float keep = std::exp(-drag * step);
+    // The physics damps the velocity first and adds gravity's pull after.
     for (int i = 0; i < steps; ++i) {
-        velocity = (velocity + gravity * step) * keep;
+        velocity = velocity * keep + gravity * step;
         position += velocity * step;
     }
 }

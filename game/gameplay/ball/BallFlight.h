@@ -17,6 +17,7 @@ public:
     // The point on the ground (y = 0) below the ball's centre when it first comes down to
     // contactHeight; where the flight was cut off when it never does.
     glm::vec3 FirstGroundContact(glm::vec3 position, glm::vec3 velocity) const;
-    // Moves a ball in flight on by `steps` steps (the ground is not looked at).
+    // Moves a ball in flight on by `steps` physics steps exactly as the physics does (the
+    // ground is not looked at).
     void Advance(glm::vec3& position, glm::vec3& velocity, int steps) const;
 };

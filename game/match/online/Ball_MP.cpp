@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "game/match/director/GameManager.h"
+#include "game/match/online/BallLookSmoothing.h"
+#include "game/match/eventlog/MatchEventLog.h"
 #include "game/match/online/MasterSenderCheck.h"
 #include "game/match/online/MultiplayerGame.h"
 #include "game/match/online/PlayerController_MP.h"
@@ -43,8 +46,14 @@ void Ball_MP::Awake() {
         if (!a.empty()) TriggerEnter_RPC(rooms::AsString(a[0]), info);
     });
     RemoteCalls::On(*photonView, "TriggerExit_RPC", RpcTarget::All, [](const Values&, const MessageInfo&) {});
+    // The tag; for the ground also where the master's ball met it, its velocity after the
+    // bounce and when (match clock, microseconds).
     RemoteCalls::On(*photonView, "CollisionEnter_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
-        if (!a.empty()) CollisionEnter_RPC(rooms::AsString(a[0]), info);
+        if (a.empty()) return;
+        if (a.size() >= 5 && IsPoint(a[1]) && IsPoint(a[2]) && IsPoint(a[4]) && FromMaster("CollisionEnter_RPC", info) &&
+            !IsMaster())
+            CheckBounce(Point(a[1]), Point(a[2]), Point(a[4]), static_cast<double>(rooms::AsInt(a[3])) / 1000.0);
+        CollisionEnter_RPC(rooms::AsString(a[0]), info);
     });
     // The four arguments of the shot, then its launch: where from, how fast, when (match
     // clock, microseconds) and in which rally.
@@ -105,7 +114,8 @@ void Ball_MP::TriggerExit(const std::string& tag) {
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
     if (playing && otherTag == ConstantKeys::GROUND_TAG) ownGround_.push_back(GetPosition());
     if (!playing || !IsMaster() || !photonView) return;
-    HeldContact contact{false, otherTag, Now()};
+    HeldContact contact{false, otherTag, Now(), GetPosition(), GetVelocity(),
+                        rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)};
     const bool ends = EndsRally(false, otherTag) || (!held_.empty());
     if (!held_.empty() || (ends && RemoteMayClaim())) {
         if (held_.empty()) endedAtMs_ = contact.atMs;
@@ -116,7 +126,41 @@ void Ball_MP::CollisionEnter(const std::string& otherTag) {
 }
 
 void Ball_MP::SendContact(const HeldContact& contact) {
-    RemoteCalls::Send(*photonView, contact.trigger ? "TriggerEnter_RPC" : "CollisionEnter_RPC", RpcTarget::All, {contact.tag});
+    if (contact.trigger) {
+        RemoteCalls::Send(*photonView, "TriggerEnter_RPC", RpcTarget::All, {contact.tag});
+        return;
+    }
+    Values args{contact.tag};
+    if (contact.tag == ConstantKeys::GROUND_TAG)
+        args.insert(args.end(), {Wire(contact.position), Wire(contact.velocity),
+                                 static_cast<std::int64_t>(std::llround(contact.atMs * 1000.0)), Wire(contact.spin)});
+    RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, std::move(args));
+}
+
+int Ball_MP::StepsSince(double atMs) const {
+    // The match clock runs in real time; the flight in game time, slowed by the time scale.
+    const double lateGameMs = (Now() - atMs) * engine::Time::timeScale();
+    const float step = engine::Time::fixedDeltaTime();
+    return std::clamp(static_cast<int>(std::lround(lateGameMs / (1000.0 * step))), 0, MaxCatchUpSteps);
+}
+
+void Ball_MP::CheckBounce(const glm::vec3& point, const glm::vec3& velocity, const glm::vec3& spin, double atMs) {
+    if (!playing) return;
+    const bool met = groundCounted_ < ownGround_.size();
+    if (met && glm::length(ownGround_[groundCounted_] - point) <= BounceTolerance) return;
+    if (!met) ownGround_.push_back(point);
+    glm::vec3 position = point;
+    glm::vec3 moving = velocity;
+    Flight().Advance(position, moving, StepsSince(atMs));
+    const glm::vec3 before = GetPosition();
+    SetPosition(position);
+    SetVelocity(moving);
+    if (rigidBody) rigidBody->SetAngularVelocity(spin);
+    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, position);
+    MatchEventLog::Line line;
+    line["master"] = {point.x, point.y, point.z};
+    if (met) line["own"] = {ownGround_[groundCounted_].x, ownGround_[groundCounted_].y, ownGround_[groundCounted_].z};
+    MatchEventLog::WriteEvent("bounceResync", std::move(line));
 }
 
 void Ball_MP::FixedUpdate() {
@@ -171,10 +215,7 @@ void Ball_MP::LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, T
 
 void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     // Flown on from the launch by the whole steps since it left, on every client alike.
-    // The match clock runs in real time; the flight in game time, slowed by the time scale.
-    const double lateGameMs = (Now() - record.atMs) * engine::Time::timeScale();
-    const float step = engine::Time::fixedDeltaTime();
-    const int steps = std::clamp(static_cast<int>(std::lround(lateGameMs / (1000.0 * step))), 0, MaxCatchUpSteps);
+    const int steps = StepsSince(record.atMs);
     glm::vec3 position = record.from;
     glm::vec3 velocity = record.velocity;
     Flight().Advance(position, velocity, steps);
@@ -182,7 +223,11 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     // A volley from the kitchen is a foul: the rally is over, the ball flies on dead.
     const bool kitchenVolley = record.inKitchen && bounceCount == 0 && lastTeamWhoHitTheBall != record.side;
     SetParentNull();
+    const glm::vec3 before = GetPosition();
     SetPosition(position);
+    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, position);
+    // Spin is not sent: every copy's flight starts without it.
+    if (rigidBody) rigidBody->SetAngularVelocity(glm::vec3(0.0f));
     ownGround_.clear();
     groundCounted_ = 0;
     playing = !kitchenVolley;

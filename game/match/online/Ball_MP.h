@@ -26,6 +26,8 @@ public:
     static constexpr double ClaimWindowMs = 350.0;
     // A launch record older than this is flown on from where it is now, not caught up.
     static constexpr int MaxCatchUpSteps = 60;
+    // How far this client's bounce may lie from the master's before it takes the master's.
+    static constexpr float BounceTolerance = 0.01f;
 
     PhotonView* photonView = nullptr;
 
@@ -72,7 +74,15 @@ private:
         bool trigger = false;
         std::string tag;
         double atMs = 0.0;
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        glm::vec3 spin{0.0f};
     };
+    // A ground contact of the master's: this client's own flight must have met the ground
+    // at the same point, or it takes the master's bounce, flown on to now.
+    void CheckBounce(const glm::vec3& point, const glm::vec3& velocity, const glm::vec3& spin, double atMs);
+    // Flies a ball state taken at atMs on to now, by whole steps.
+    int StepsSince(double atMs) const;
     bool IsMaster() const;
     bool FromMaster(const char* call, const engine::rooms::MessageInfo& info);
     // Whether another client's player may still claim the ball in flight.

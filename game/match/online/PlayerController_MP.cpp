@@ -166,7 +166,7 @@ void PlayerController_MP::RPC_ClaimShot(const ShotClaim& claim, const glm::vec3&
     }
     const double now = OnlineSession::Instance().MatchClockMs();
     const std::int32_t rally = GameManager::instance ? GameManager::instance->CurrentRally() : 0;
-    ShotReferee::Ruling ruling = referee.Judge(claim, now, rally, ball->History(), trail_);
+    ShotReferee::Ruling ruling = referee.Judge(claim, now, rally, ball->History(), trail_, ball->LastTeamWhoHitTheBall());
     if (ruling.verdict != ShotReferee::Verdict::Refused && !ball->RallyStillOpenAt(claim.atMs))
         ruling = {ShotReferee::Verdict::Refused, "after the rally ended"};
     switch (ruling.verdict) {

@@ -17,13 +17,14 @@ float Ground(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::v
 float ShotReferee::SideOf(const glm::vec3& p) const { return glm::dot(p - netPoint, netNormal); }
 
 ShotReferee::Ruling ShotReferee::Judge(const ShotClaim& claim, double nowMs, std::int32_t currentRally,
-                                       const TimedHistory<BallSample>& ball, const TimedHistory<PlayerSample>& hitter) const {
+                                       const TimedHistory<BallSample>& ball, const TimedHistory<PlayerSample>& hitter,
+                                       TeamType lastHitterNow) const {
     if (claim.rally != currentRally) return Refuse("not this rally");
     if (nowMs - claim.atMs > limits.maxAgeMs) return Refuse("too late");
     if (claim.atMs - nowMs > limits.sampleGapMs) return Refuse("from the future");
     const auto then = ball.Nearest(claim.atMs, limits.sampleGapMs);
     if (!then || !then->live || then->rally != claim.rally) return Refuse("ball not in play");
-    if (then->lastHitter == claim.side) return Refuse("second contact");
+    if (then->lastHitter == claim.side || lastHitterNow == claim.side) return Refuse("second contact");
 
     float closest = std::numeric_limits<float>::max();
     for (const PlayerSample& s : hitter.Between(claim.atMs - limits.stanceWindowMs, claim.atMs + limits.stanceWindowMs))

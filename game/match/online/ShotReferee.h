@@ -39,8 +39,10 @@ public:
     glm::vec3 netPoint{0.0f};
     glm::vec3 netNormal{0.0f, 0.0f, 1.0f};
 
+    // `lastHitterNow`: who played the master's ball last, as it is now (a partner's shot the
+    // master took in the meantime makes the claim a second contact).
     Ruling Judge(const ShotClaim& claim, double nowMs, std::int32_t currentRally, const TimedHistory<BallSample>& ball,
-                 const TimedHistory<PlayerSample>& hitter) const;
+                 const TimedHistory<PlayerSample>& hitter, TeamType lastHitterNow) const;
 
 private:
     float SideOf(const glm::vec3& p) const;

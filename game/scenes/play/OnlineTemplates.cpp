@@ -6,10 +6,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/base/vocabulary/ConstantKeys.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/gameplay/ball/BallBuilder.h"
 #include "game/gameplay/aim/ReticleLook.h"
 #include "game/match/online/AimPrecisionSync.h"
 #include "game/match/online/AimPrecision_MP.h"
+#include "game/match/online/BallLookSmoothing.h"
 #include "game/match/online/BallSync.h"
 #include "game/match/online/Ball_MP.h"
 #include "game/match/online/MultiplayerGame.h"
@@ -86,8 +88,13 @@ engine::Template OnlineTemplates::Ball(const PlaySceneData& data) {
                 s.addBall = [](engine::GameObject& o) { return o.AddComponent<Ball_MP>(); };
                 ::Ball* ball = BallBuilder::BuildOn(root, s);
                 if (!ball) return;
+                // Every client flies its copy from the same launch: nothing that differs between
+                // clients (players, their swing volumes) may change how the physics steps it.
+                ball->rigidBody->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousAgainstStatic);
                 root.AddComponent<BallSync>()->smoothness = data.online.ballSmoothness;
-                auto* look = root.AddComponent<engine::MeshRenderer>();
+                engine::GameObject* lookObject = engine::GameObject::Create("Look", &root.transform());
+                root.AddComponent<BallLookSmoothing>()->look = &lookObject->transform();
+                auto* look = lookObject->AddComponent<engine::MeshRenderer>();
                 look->mesh = engine::Mesh::Sphere(s.radius * BallLookScale);
                 look->SetMaterial(engine::Material::Colored("Ball", BallColour));
                 look->castsBlobShadow = true;

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/base/vocabulary/DetectTrigger.h"
 #include "game/gameplay/ball/Ball.h"
@@ -155,6 +157,29 @@ TEST_F(BallFixture, ADroppedBallBouncesOnTheGroundAndIsMissedOnTheSecondBounce) 
     testing_support::RunUntil(engine, [&] { return !ball->GetIsPlaying(); }, 60 * 10);
     EXPECT_THAT(log.lines, ElementsAre("ballHitByTeam B", "onBallMidWayDetected", "onCheckTwoBounceRule",
                                        "onCheckTwoBounceRule", "resetPlayer", "onBallMissed B"));
+}
+
+}  // namespace
+
+namespace {
+
+// A launch record caught up by whole steps must put the ball where the physics would have
+// taken it in those steps: every online client flies the ball on from there.
+TEST(BallFlightCatchUp, StepsLikeThePhysics) {
+    engine::Engine engine;
+    BallBuilder::Settings settings;
+    settings.drag = 0.4f;
+    Ball* ball = BallBuilder::Build(settings);
+    testing_support::RunFrames(engine, 1);
+    const glm::vec3 from{0.0f, 20.0f, 0.0f}, velocity{3.0f, 9.0f, 7.0f};
+    ball->SetPosition(from);
+    ball->SetVelocity(velocity);
+    const int steps = 40;
+    for (int i = 0; i < steps; ++i) engine::PhysicsWorld::Instance().Step(engine::Time::fixedDeltaTime());
+    glm::vec3 p = from, v = velocity;
+    ball->Flight().Advance(p, v, steps);
+    ExpectNear(p, ball->GetPosition(), 1e-4f);
+    ExpectNear(v, ball->GetVelocity(), 1e-4f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ struct Fixture {
     ShotReferee referee;
     TimedHistory<BallSample> ball;
     TimedHistory<PlayerSample> hitter;
+    TeamType lastHitterNow = TeamType::Team_A;
 
     Fixture() {
         for (int i = 0; i <= 50; ++i) {
@@ -47,6 +48,8 @@ TEST(ShotRefereeTest, AClaimCountsOnlyWhenItCouldHaveHappened) {
              f.ball.Clear();
              f.ball.Push({c.atMs, c.contact, 0, TeamType::Team_B, true, 7});
          }, ShotReferee::Verdict::Refused, "second contact"},
+        {"a partner played it first", [](Fixture& f, ShotClaim&) { f.lastHitterNow = TeamType::Team_B; },
+         ShotReferee::Verdict::Refused, "second contact"},
         {"ball dead", [](Fixture& f, ShotClaim& c) {
              f.ball.Clear();
              f.ball.Push({c.atMs, c.contact, 0, TeamType::Team_A, false, 7});
@@ -85,7 +88,7 @@ TEST(ShotRefereeTest, AClaimCountsOnlyWhenItCouldHaveHappened) {
         Fixture f;
         ShotClaim claim = f.Claim(Now - 150.0);
         k.change(f, claim);
-        const ShotReferee::Ruling ruling = f.referee.Judge(claim, Now, 7, f.ball, f.hitter);
+        const ShotReferee::Ruling ruling = f.referee.Judge(claim, Now, 7, f.ball, f.hitter, f.lastHitterNow);
         EXPECT_EQ(ruling.verdict, k.verdict);
         EXPECT_EQ(ruling.reason, k.reason);
     }
