@@ -5,4 +5,5 @@
 void CourtLayers::Apply() {
     engine::Physics::SetLayerMeetsOnly(FEET, 1u << KITCHEN);
     engine::Physics::SetLayerMeetsOnly(SHOT_WINDOW, 1u << BALL);
+    engine::Physics::IgnoreLayerCollision(ONLINE_BODY, BALL, true);
 }

@@ -12,6 +12,10 @@ public:
     static constexpr int FEET = 9;
     static constexpr int SHOT_WINDOW = 10;
     static constexpr int BALL = 11;
+    // An online player's body: the ball passes through it. Each client has the players
+    // where it last heard of them, so a bounce off a body would fly the ball differently
+    // on every client.
+    static constexpr int ONLINE_BODY = 12;
 
     // Sets which layers meet; safe to call again.
     static void Apply();

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/base/vocabulary/CourtLayers.h"
 #include "game/gameplay/ball/BallBuilder.h"
 #include "game/gameplay/aim/ReticleLook.h"
 #include "game/match/online/AimPrecisionSync.h"
@@ -49,6 +50,7 @@ engine::Template OnlineTemplates::Player(const PlaySceneData& data, const std::s
                 settings.addController = [](engine::GameObject& o) { return o.AddComponent<PlayerController_MP>(); };
                 settings.addAnimation = [](engine::GameObject& o) { return o.AddComponent<PlayerAnimation_MP>(); };
                 settings.addAim = [](engine::GameObject& o) { return o.AddComponent<AimPrecision_MP>(); };
+                root.SetLayer(CourtLayers::ONLINE_BODY);
                 PlayerController* player = PlayerCharacterBuilder::BuildOn(root, settings);
                 if (!player) return;
                 // Remote copies are matched by side and server number before any state arrives.
