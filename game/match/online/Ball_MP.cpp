@@ -55,6 +55,11 @@ void Ball_MP::Awake() {
             CheckBounce(Point(a[1]), Point(a[2]), Point(a[4]), static_cast<double>(rooms::AsInt(a[3])) / 1000.0);
         CollisionEnter_RPC(rooms::AsString(a[0]), info);
     });
+    // Where the master's ball is, how fast and how it spins, and when (microseconds).
+    RemoteCalls::On(*photonView, "BallState_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
+        if (a.size() < 4 || !IsPoint(a[0]) || !IsPoint(a[1]) || !IsPoint(a[2]) || !FromMaster("BallState_RPC", info)) return;
+        if (!IsMaster()) TakeFlightState(Point(a[0]), Point(a[1]), Point(a[2]), static_cast<double>(rooms::AsInt(a[3])) / 1000.0);
+    });
     // The four arguments of the shot, then its launch: where from, how fast, when (match
     // clock, microseconds) and in which rally.
     RemoteCalls::On(*photonView, "NormalShot_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
@@ -135,6 +140,28 @@ void Ball_MP::SendContact(const HeldContact& contact) {
         args.insert(args.end(), {Wire(contact.position), Wire(contact.velocity),
                                  static_cast<std::int64_t>(std::llround(contact.atMs * 1000.0)), Wire(contact.spin)});
     RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, std::move(args));
+}
+
+void Ball_MP::SendFlightState() {
+    if (!IsMaster() || !photonView) return;
+    RemoteCalls::Send(*photonView, "BallState_RPC", RpcTarget::All,
+                      {Wire(GetPosition()), Wire(GetVelocity()), Wire(rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)),
+                       static_cast<std::int64_t>(std::llround(Now() * 1000.0))});
+}
+
+void Ball_MP::TakeFlightState(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin, double atMs) {
+    if (!playing || transform().parent()) return;
+    glm::vec3 at = position;
+    glm::vec3 moving = velocity;
+    Flight().Advance(at, moving, StepsSince(atMs));
+    if (glm::length(at - GetPosition()) <= BounceTolerance) return;
+    const glm::vec3 before = GetPosition();
+    SetPosition(at);
+    SetVelocity(moving);
+    if (rigidBody) rigidBody->SetAngularVelocity(spin);
+    // Contacts of the flight this client flew on its own are not the master's.
+    ownGround_.resize(std::min(ownGround_.size(), groundCounted_));
+    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, at);
 }
 
 int Ball_MP::StepsSince(double atMs) const {

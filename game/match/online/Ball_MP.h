@@ -41,6 +41,11 @@ public:
     // The master: a shot another client decided (a claim it accepted, or a remote server's
     // serve), launched from where and when that client played it.
     void LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, TeamType side, bool inKitchen, double atMs);
+    // The master: where its ball is and how it flies, for a client that flew its own hit
+    // ahead of the master's refusal of it.
+    void SendFlightState();
+    // The master's flight state, on another client: taken where this client's differs.
+    void TakeFlightState(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin, double atMs);
     // The master: a rally-ending contact held for a claim is dropped (the claim won).
     void DropHeldContacts();
     // Before the claimed moment the master's ball met nothing that ended the rally.

@@ -135,6 +135,9 @@ void PlayerController_MP::LaunchRemoteServe(std::int32_t rally, double atMs, con
 void PlayerController_MP::TriggerEnter(const std::string& tag) {
     // Only the owner's client judges its player's contacts; the copies elsewhere never do.
     if (!IsMine()) return;
+    // A ball this side played last (a partner's shot this client has already heard of) is
+    // not this player's to hit again.
+    if (tag == ConstantKeys::BALL_TAG && Ball_Ref && Ball_Ref->IsHitByPlayer(MyTeamType())) return;
     const bool hit = tag == ConstantKeys::BALL_TAG && !IsServing() && Ball_Ref && Ball_Ref->GetIsPlaying();
     const glm::vec3 contact = hit ? Ball_Ref->GetPosition() : glm::vec3(0.0f);
     const std::int32_t bounces = hit ? Ball_Ref->BounceCount() : 0;
@@ -185,6 +188,8 @@ void PlayerController_MP::RPC_ClaimShot(const ShotClaim& claim, const glm::vec3&
     line["team"] = static_cast<int>(claim.side);
     line["reason"] = ruling.reason;
     MatchEventLog::WriteEvent("shotRefused", std::move(line));
+    // The hitter's client flew its own shot ahead of this answer: it takes the ball back.
+    ball->SendFlightState();
     engine::Log::Warning(std::string("a hit claimed by ") + TeamName(claim.side) + " was refused: " + ruling.reason);
 }
 

@@ -24,8 +24,10 @@ public:
         double maxAgeMs = 400.0;
         // How far in time a recorded sample may lie from the claimed moment.
         double sampleGapMs = 60.0;
-        // How far the claimed contact may lie from the master's ball at that moment.
+        // How far the claimed contact may lie from the master's ball's path around that
+        // moment (clients show the same flight up to a step or a frame apart in time).
         float ballTolerance = 0.6f;
+        double pathWindowMs = 120.0;
         // How far the claimed stance may lie from where the master saw the hitter around then.
         float stanceTolerance = 1.5f;
         double stanceWindowMs = 350.0;
@@ -46,4 +48,6 @@ public:
 
 private:
     float SideOf(const glm::vec3& p) const;
+    // The nearest the master's ball came to `point` from atMs - window to atMs + window.
+    float PathDistance(const glm::vec3& point, double atMs, const TimedHistory<BallSample>& ball) const;
 };

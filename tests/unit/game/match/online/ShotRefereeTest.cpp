@@ -39,6 +39,9 @@ TEST(ShotRefereeTest, AClaimCountsOnlyWhenItCouldHaveHappened) {
     };
     const std::vector<Case> cases = {
         {"as the hitter saw it, 150 ms ago", [](Fixture&, ShotClaim&) {}, ShotReferee::Verdict::Accepted, ""},
+        {"the hitter's flight 60 ms ahead of the master's", [](Fixture& f, ShotClaim& c) {
+             c.contact = f.ball.Nearest(c.atMs + 60.0, 10.0)->position;
+         }, ShotReferee::Verdict::Accepted, ""},
         {"another rally", [](Fixture&, ShotClaim& c) { c.rally = 6; }, ShotReferee::Verdict::Refused, "not this rally"},
         {"too late", [](Fixture&, ShotClaim& c) { c = Fixture().Claim(Now - 600.0); }, ShotReferee::Verdict::Refused,
          "too late"},
