@@ -155,13 +155,17 @@ void Ball_MP::TakeFlightState(const glm::vec3& position, const glm::vec3& veloci
     glm::vec3 moving = velocity;
     Flight().Advance(at, moving, StepsSince(atMs));
     if (glm::length(at - GetPosition()) <= BounceTolerance) return;
-    const glm::vec3 before = GetPosition();
-    SetPosition(at);
-    SetVelocity(moving);
-    if (rigidBody) rigidBody->SetAngularVelocity(spin);
+    JumpTo(at, moving, spin);
     // Contacts of the flight this client flew on its own are not the master's.
     ownGround_.resize(std::min(ownGround_.size(), groundCounted_));
-    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, at);
+}
+
+void Ball_MP::JumpTo(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin) {
+    const glm::vec3 before = GetPosition();
+    SetPosition(position);
+    SetVelocity(velocity);
+    if (rigidBody) rigidBody->SetAngularVelocity(spin);
+    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, position);
 }
 
 int Ball_MP::StepsSince(double atMs) const {
@@ -179,11 +183,7 @@ void Ball_MP::CheckBounce(const glm::vec3& point, const glm::vec3& velocity, con
     glm::vec3 position = point;
     glm::vec3 moving = velocity;
     Flight().Advance(position, moving, StepsSince(atMs));
-    const glm::vec3 before = GetPosition();
-    SetPosition(position);
-    SetVelocity(moving);
-    if (rigidBody) rigidBody->SetAngularVelocity(spin);
-    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, position);
+    JumpTo(position, moving, spin);
     MatchEventLog::Line line;
     line["master"] = {point.x, point.y, point.z};
     if (met) line["own"] = {ownGround_[groundCounted_].x, ownGround_[groundCounted_].y, ownGround_[groundCounted_].z};
@@ -250,11 +250,8 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     // A volley from the kitchen is a foul: the rally is over, the ball flies on dead.
     const bool kitchenVolley = record.inKitchen && bounceCount == 0 && lastTeamWhoHitTheBall != record.side;
     SetParentNull();
-    const glm::vec3 before = GetPosition();
-    SetPosition(position);
-    if (auto* smoothing = GetComponent<BallLookSmoothing>()) smoothing->Jumped(before, position);
     // Spin is not sent: every copy's flight starts without it.
-    if (rigidBody) rigidBody->SetAngularVelocity(glm::vec3(0.0f));
+    JumpTo(position, velocity, glm::vec3(0.0f));
     ownGround_.clear();
     groundCounted_ = 0;
     playing = !kitchenVolley;

@@ -86,6 +86,8 @@ private:
     // A ground contact of the master's: this client's own flight must have met the ground
     // at the same point, or it takes the master's bounce, flown on to now.
     void CheckBounce(const glm::vec3& point, const glm::vec3& velocity, const glm::vec3& spin, double atMs);
+    // Puts the ball at once where a record says, its look gliding after it.
+    void JumpTo(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin);
     // Flies a ball state taken at atMs on to now, by whole steps.
     int StepsSince(double atMs) const;
     bool IsMaster() const;
