@@ -86,7 +86,8 @@ std::int32_t Ball_MP::CurrentRally() const { return GameManager::instance ? Game
 bool Ball_MP::EndsRally(bool trigger, const std::string& tag) const {
     if (trigger) return tag == ConstantKeys::BALL_OUT_TAG;
     if (tag == ConstantKeys::COURT_WALL_TAG || tag == ConstantKeys::NET_TAG) return true;
-    return tag == ConstantKeys::GROUND_TAG && bounceCount >= 1;
+    // The contact in question is counted already: the second of this flight ends it.
+    return tag == ConstantKeys::GROUND_TAG && ownGround_.size() >= 2;
 }
 
 bool Ball_MP::RemoteMayClaim() const {
@@ -102,14 +103,7 @@ bool Ball_MP::RemoteMayClaim() const {
 // Contacts of a ball that is not in play change nothing anywhere (a ball rolling after the
 // rally touches the ground every few steps), so the master sends only those of a live ball.
 void Ball_MP::TriggerEnter(const std::string& tag) {
-    if (!playing || !IsMaster() || !photonView) return;
-    HeldContact contact{true, tag, Now()};
-    if (!held_.empty() || (EndsRally(true, tag) && RemoteMayClaim())) {
-        if (held_.empty()) endedAtMs_ = contact.atMs;
-        held_.push_back(contact);
-        return;
-    }
-    SendContact(contact);
+    if (playing && IsMaster() && photonView) Meet({true, tag, Now()});
 }
 
 void Ball_MP::TriggerExit(const std::string& tag) {
@@ -119,15 +113,26 @@ void Ball_MP::TriggerExit(const std::string& tag) {
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
     if (playing && otherTag == ConstantKeys::GROUND_TAG) ownGround_.push_back(GetPosition());
     if (!playing || !IsMaster() || !photonView) return;
-    HeldContact contact{false, otherTag, Now(), GetPosition(), GetVelocity(),
-                        rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)};
-    const bool ends = EndsRally(false, otherTag) || (!held_.empty());
-    if (!held_.empty() || (ends && RemoteMayClaim())) {
-        if (held_.empty()) endedAtMs_ = contact.atMs;
-        held_.push_back(contact);
+    Meet({false, otherTag, Now(), GetPosition(), GetVelocity(), rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)});
+}
+
+void Ball_MP::Meet(const HeldContact& contact) {
+    // While another client's player may still claim the ball, what the master's ball meets
+    // waits: a hit claimed for an earlier moment comes before it.
+    if (held_.empty() && !RemoteMayClaim()) {
+        SendContact(contact);
         return;
     }
-    SendContact(contact);
+    if (endedAtMs_ == 0.0 && EndsRally(contact.trigger, contact.tag)) endedAtMs_ = contact.atMs;
+    held_.push_back(contact);
+}
+
+void Ball_MP::ReleaseHeldBefore(double atMs) {
+    std::vector<HeldContact> held;
+    held.swap(held_);
+    endedAtMs_ = 0.0;
+    for (const HeldContact& contact : held)
+        if (contact.atMs < atMs) SendContact(contact);
 }
 
 void Ball_MP::SendContact(const HeldContact& contact) {
@@ -193,21 +198,20 @@ void Ball_MP::CheckBounce(const glm::vec3& point, const glm::vec3& velocity, con
 void Ball_MP::FixedUpdate() {
     if (!IsMaster()) return;
     const double now = Now();
-    history_.Push({now, GetPosition(), bounceCount, lastTeamWhoHitTheBall, playing && held_.empty(), CurrentRally()});
-    if (held_.empty() || now - held_.front().atMs < ClaimWindowMs) return;
+    const bool live = playing && (endedAtMs_ == 0.0 || now < endedAtMs_);
+    history_.Push({now, GetPosition(), BounceCount(), lastTeamWhoHitTheBall, live, CurrentRally()});
     // No claim came in time: the contacts count as the master's ball met them.
-    std::vector<HeldContact> due;
-    due.swap(held_);
-    endedAtMs_ = 0.0;
-    for (const HeldContact& contact : due) SendContact(contact);
+    while (!held_.empty() && now - held_.front().atMs >= ClaimWindowMs) {
+        const HeldContact contact = held_.front();
+        held_.erase(held_.begin());
+        if (contact.atMs >= endedAtMs_ && endedAtMs_ != 0.0) endedAtMs_ = 0.0;
+        SendContact(contact);
+    }
 }
 
 bool Ball_MP::RallyStillOpenAt(double atMs) const { return endedAtMs_ == 0.0 || atMs < endedAtMs_; }
 
-void Ball_MP::DropHeldContacts() {
-    held_.clear();
-    endedAtMs_ = 0.0;
-}
+
 
 Ball_MP::LaunchRecord Ball_MP::MakeLaunch(const glm::vec3& from, const glm::vec3& target, float force, TeamType side,
                                           bool inKitchen, double atMs) const {
@@ -224,7 +228,11 @@ void Ball_MP::SendLaunch(const LaunchRecord& r) {
 void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoHitTheBall, bool IsInKitchenArea) {
     const LaunchRecord record = MakeLaunch(GetPosition(), target, force, teamWhoHitTheBall, IsInKitchenArea, Now());
     if (IsMaster()) {
-        if (photonView) SendLaunch(record);
+        if (!photonView) return;
+        // A ball that met what ends the rally before this hit is not hit any more.
+        const bool ended = endedAtMs_ != 0.0;
+        ReleaseHeldBefore(record.atMs);
+        if (!ended) SendLaunch(record);
         return;
     }
     // The hitter sees its own shot leave at once; the master's record of it follows.
@@ -232,11 +240,13 @@ void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoH
     SetVelocity(record.velocity);
     lastTeamWhoHitTheBall = teamWhoHitTheBall;
     bounceCount = 0;
+    ownGround_.clear();
+    groundCounted_ = 0;
 }
 
 void Ball_MP::LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, TeamType side, bool inKitchen, double atMs) {
     if (!IsMaster() || !photonView) return;
-    DropHeldContacts();
+    ReleaseHeldBefore(atMs);
     SendLaunch(MakeLaunch(from, target, 0.0f, side, inKitchen, atMs));
 }
 
@@ -246,7 +256,6 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     glm::vec3 position = record.from;
     glm::vec3 velocity = record.velocity;
     Flight().Advance(position, velocity, steps);
-    if (IsMaster()) DropHeldContacts();
     // A volley from the kitchen is a foul: the rally is over, the ball flies on dead.
     const bool kitchenVolley = record.inKitchen && bounceCount == 0 && lastTeamWhoHitTheBall != record.side;
     SetParentNull();

@@ -46,8 +46,11 @@ public:
     void SendFlightState();
     // The master's flight state, on another client: taken where this client's differs.
     void TakeFlightState(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin, double atMs);
-    // The master: a rally-ending contact held for a claim is dropped (the claim won).
-    void DropHeldContacts();
+    // The master: the contacts held for a claim that came before `atMs` count, the later
+    // ones are void (a hit at atMs came first).
+    void ReleaseHeldBefore(double atMs);
+    // The ground contacts of this client's own flight since its last shot.
+    int32_t BounceCount() const override { return static_cast<int32_t>(ownGround_.size()); }
     // Before the claimed moment the master's ball met nothing that ended the rally.
     bool RallyStillOpenAt(double atMs) const;
     const TimedHistory<BallSample>& History() const { return history_; }
@@ -96,6 +99,7 @@ private:
     bool RemoteMayClaim() const;
     bool EndsRally(bool trigger, const std::string& tag) const;
     void SendContact(const HeldContact& contact);
+    void Meet(const HeldContact& contact);
     void SendLaunch(const LaunchRecord& record);
     LaunchRecord MakeLaunch(const glm::vec3& from, const glm::vec3& target, float force, TeamType side, bool inKitchen,
                             double atMs) const;

@@ -177,7 +177,7 @@ void PlayerController_MP::RPC_ClaimShot(const ShotClaim& claim, const glm::vec3&
             ball->LaunchPlayedShot(claim.contact, target, claim.side, claim.inKitchen, claim.atMs);
             return;
         case ShotReferee::Verdict::KitchenFoul:
-            ball->DropHeldContacts();
+            ball->ReleaseHeldBefore(claim.atMs);
             ball->SetIsPlaying(false);
             EventManager::onKitchenAreaVolleyFoul.Raise(claim.side);
             return;
