@@ -85,6 +85,7 @@ class RoomClient {
   void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, std::optional<TypedLobby> lobby = {});
   void JoinRandomRoom(const JoinRandomParams& params);
   void JoinRandomOrCreateRoom(const JoinRandomParams& params, const std::string& roomName, const RoomOptions& options);
+  // Also gives up a room kept after a lost connection (onLeftRoom follows at once).
   void LeaveRoom(bool becomeInactive = false);
   // Back into the room last left as inactive (or lost with the connection),
   // as the same actor, while the room's player time to live lasts. False
@@ -98,6 +99,9 @@ class RoomClient {
   bool IsConnectedAndReady() const { return state_ == State::ConnectedToMaster || state_ == State::InRoom; }
   bool InLobby() const { return inLobby_; }
   bool InRoom() const { return state_ == State::InRoom && room_ != nullptr; }
+  // The connection timed out in a room that keeps inactive players: CurrentRoom() and the
+  // networked objects stay until RejoinRoom takes the client back in or LeaveRoom gives up.
+  bool RoomKeptForRejoin() const { return roomKept_; }
   bool IsMasterClient() const { return InRoom() && room_->MasterClientActor() == localActor_; }
   const Room* CurrentRoom() const { return room_.get(); }
   std::int32_t LocalActorNumber() const { return room_ ? localActor_ : 0; }
@@ -136,6 +140,7 @@ class RoomClient {
   bool DispatchPacket(const std::vector<std::uint8_t>& bytes);
   void HandleDisconnected(DisconnectReason reason);
   void DropRoom();
+  void DropObjectsOfActorsGone(const RoomSnapshot& room);
   void DestroyView(std::uint32_t viewId);
   NetworkView* CreateLocalObject(const std::string& prefabPath, Vec3 position, Quat rotation, bool roomObject);
   void Log(LogLevel level, const std::string& text) const { log_(level, text); }
@@ -158,6 +163,7 @@ class RoomClient {
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;
+  bool roomKept_ = false;
   std::int32_t localActor_ = 0;
   std::uint32_t nextViewNumber_ = 1;
   std::map<std::uint32_t, std::unique_ptr<NetworkView>> views_;
