@@ -328,6 +328,10 @@ std::optional<ReturnCode> RoomService::CheckJoinable(const Peer& peer, const Ser
 }
 
 void RoomService::JoinExisting(Peer& peer, ServerRoom& room, bool created) {
+  // A room still filling up (IsFull) gives the newcomer the slot of a player who dropped out.
+  if (room.Occupancy() >= room.MaxPlayers()) {
+    if (const auto dropped = room.LongestInactive()) RemoveActor(room, *dropped);
+  }
   const std::vector<PeerId> others = room.ActivePeers();
   ServerRoom::Member& member = room.AddMember(peer.id, peer.userId);
   Relisted(room);
