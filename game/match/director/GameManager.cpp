@@ -14,6 +14,7 @@
 #include "game/base/vocabulary/IPlayerController.h"
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/match/camera/CameraManager.h"
+#include "game/match/director/IRallyStartHold.h"
 #include "game/match/director/UIManager.h"
 
 void GameManager::Awake() { instance = this; }
@@ -112,6 +113,8 @@ void GameManager::StartPause(float seconds, std::function<void()> resolution) {
     // The next rally starts once its reason and outcome have been read.
     if (uiManager && uiManager->BannersPending())
         co_await ::engine::WaitUntil{[this] { return !uiManager || !uiManager->BannersPending(); }};
+    if (rallyStartHold && rallyStartHold->HoldRallyStart())
+        co_await ::engine::WaitUntil{[this] { return !rallyStartHold || !rallyStartHold->HoldRallyStart(); }};
     if (!SceneComplete()) co_return;
     uiManager->ShowFoulText("", false);
     resolution();

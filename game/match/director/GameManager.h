@@ -18,6 +18,7 @@ class DebugLogMessages;
 class GameEngine;
 class IGameSettings;
 class IPlayerController;
+class IRallyStartHold;
 class UIManager;
 
 // The director of a match in the play scene: creates the match set-up for the way the
@@ -39,6 +40,8 @@ public:
     engine::Template multiplayerGameTemplate;
     DebugLogMessages* debugLogMessages = nullptr;
     IGameSettings* gameSettings = nullptr;
+    // Set by a match set-up whose next rally may have to wait (none: it never waits).
+    IRallyStartHold* rallyStartHold = nullptr;
 
     void InitializeGame();
 

@@ -86,6 +86,7 @@ void MultiplayerGame::Awake() { Instance = this; }
 
 void MultiplayerGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (GameManager::instance && GameManager::instance->rallyStartHold == this) GameManager::instance->rallyStartHold = nullptr;
 }
 
 void MultiplayerGame::OnEnable() {
@@ -101,6 +102,7 @@ void MultiplayerGame::OnEnable() {
     session.joinedRoom.Add(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Add(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Add(this, &MultiplayerGame::OnPlayerLeft);
+    SubscribeReconnect(true);
 }
 
 void MultiplayerGame::OnDisable() {
@@ -116,6 +118,7 @@ void MultiplayerGame::OnDisable() {
     session.joinedRoom.Remove(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Remove(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Remove(this, &MultiplayerGame::OnPlayerLeft);
+    SubscribeReconnect(false);
 }
 
 bool MultiplayerGame::IsMaster() const { return OnlineSession::Instance().IsMasterClient(); }
@@ -127,6 +130,7 @@ void MultiplayerGame::InitializeGame() {
         else controls->Hide();
     };
     instantiatedPlayersList.clear();
+    if (GameManager::instance) GameManager::instance->rallyStartHold = this;
     if (!IsMaster()) return;
     if (RPCManager::Instance) RPCManager::Instance->InitializeGame_Call();
     else engine::Log::Error("the online match has no remote-call hub to start it");
@@ -218,8 +222,9 @@ IPlayerController* MultiplayerGame::GetPlayer(const std::string& shortCode) {
     return nullptr;
 }
 
-// Leaves as an inactive member, so the room still lists this player for the others.
-void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(true); }
+// Leaves for good: a member who leaves as inactive is one whose connection dropped, and the
+// others would wait for it to come back.
+void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(); }
 
 void MultiplayerGame::AddPlayer(IPlayerController* player) {
     instantiatedPlayersList.push_back(player);
@@ -261,14 +266,20 @@ void MultiplayerGame::TwoBounceRuleEnd() {
     if (IsMaster() && RPCManager::Instance) RPCManager::Instance->TwoBounceRuleEnd_Call();
 }
 
-void MultiplayerGame::OnJoinedRoom() { LogLine("joined room in gameplay scene"); }
 
 void MultiplayerGame::OnLeftRoom() { engine::Engine::Current().scenes().LoadScene(HomeSceneIndex); }
 
 void MultiplayerGame::OnPlayerLeft(const engine::rooms::Player& player) {
     MatchEventLog::Line line;
     line["actor"] = player.actorNumber;
+    line["inactive"] = player.isInactive;
     MatchEventLog::WriteEvent("playerLeft", std::move(line));
+    // A member whose connection dropped may come back within the grace: the match waits.
+    if (player.isInactive && watch_.GraceSeconds() > 0 && RPCManager::Instance && RPCManager::Instance->MatchStarted()) {
+        watch_.MemberAway(player.actorNumber, Now());
+        return;
+    }
+    watch_.MemberBack(player.actorNumber);
     // Before the first serving side is known the others may never create their players:
     // the leaver's side, from the seat map, loses at once.
     if (!RPCManager::Instance || !RPCManager::Instance->MatchStarted()) {

@@ -8,8 +8,12 @@
 #include "engine/core/Task.h"
 #include "engine/core/Templates.h"
 #include "engine/net/rooms/Player.h"
+#include "engine/net/rooms/Protocol.h"
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/IGameSettings.h"
+#include "game/match/director/IRallyStartHold.h"
+#include "game/match/online/ReconnectWatch.h"
+#include "game/services/online/ReconnectGrace.h"
 
 namespace engine {
 class Transform;
@@ -19,8 +23,9 @@ class DebugLogMessages;
 // The set-up of an online match: creates this client's player as a networked object on its
 // seat's spot, the local on-screen controls, and (on the master client) the ball; keeps
 // every player of the match; forwards the ball and rule events from the master client to
-// every client's director; ends the match when a player leaves.
-class MultiplayerGame : public engine::Component, public IGameSettings {
+// every client's director; ends the match when a player leaves. A member whose connection
+// drops is waited for (the next rally holds) for a grace, while it reconnects and rejoins.
+class MultiplayerGame : public engine::Component, public IGameSettings, public IRallyStartHold {
 public:
     enum class Spot { Right, Left };
 
@@ -72,13 +77,34 @@ public:
     // Ends the match with the given side as the winner (the director names the serving side).
     void EndMatchWon(TeamType winner);
 
+    // While this client or another member is away after a lost connection, within the grace.
+    bool HoldRallyStart() const override;
+    // "Connection lost: reconnecting..." while this client is away, "Opponent reconnecting..."
+    // while another member is; empty otherwise.
+    std::string ConnectionStatus() const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    // Losing the connection and coming back (MultiplayerGameReconnect.cpp).
+    static double Now();
+    void SubscribeReconnect(bool subscribe);
+    void OnDisconnected(engine::rooms::DisconnectReason reason);
+    void OnConnectedToMaster();
+    void OnRejoinRefused(engine::rooms::ReturnCode code, const std::string& message);
+    void OnPlayerEntered(const engine::rooms::Player& player);
+    void FollowReconnect(double now);
+    void GiveUpReconnecting(const std::string& why);
+    void MembersPastGrace(double now);
+    void CatchUpWhenSettled();
+    engine::Task EndAfterRallyEnd(TeamType winner);
+    void ShowConnectionStatus();
+
     void AddPlayer(IPlayerController* player);
     void SetBallReference(IBall* ball);
     void BallMissedByTeam(TeamType team);
@@ -99,4 +125,9 @@ private:
     void LogLine(const std::string& line) const;
 
     bool leaveTaskRunning_ = false;
+    ReconnectWatch watch_{ReconnectGrace::Seconds()};
+    double nextReconnectAt_ = 0.0;
+    // A member came back: the master sends it where the match stands once no rally is on.
+    bool catchUpDue_ = false;
+    std::string shownStatus_;
 };

@@ -64,6 +64,8 @@ void RPCManager::Awake() {
     Answer("RPC_CheckTwoBounceRule", RpcTarget::All, [this](const Values&, const MessageInfo& i) { RPC_CheckTwoBounceRule(i); });
     Answer("TwoBounceRuleStart_RPC", RpcTarget::All, [this](const Values&, const MessageInfo& i) { TwoBounceRuleStart_RPC(i); });
     Answer("RPC_TwoBounceRuleEnd", RpcTarget::All, [this](const Values&, const MessageInfo& i) { RPC_TwoBounceRuleEnd(i); });
+    Answer("RPC_MatchState", RpcTarget::All,
+           [this](const Values& a, const MessageInfo& i) { RPC_MatchState(a.empty() ? "" : rooms::AsString(a[0]), i); });
 }
 
 void RPCManager::OnDestroy() {

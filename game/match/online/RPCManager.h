@@ -12,6 +12,7 @@
 #include "game/base/vocabulary/PlayerStateData.h"
 #include "game/base/vocabulary/TeamType.h"
 #include "game/match/online/MasterSenderCheck.h"
+#include "game/match/online/MatchState.h"
 
 class IPlayerController;
 class PhotonView;
@@ -64,6 +65,11 @@ public:
     void TwoBounceRuleStart_RPC(const engine::rooms::MessageInfo& info);
     void RPC_TwoBounceRuleEnd(const engine::rooms::MessageInfo& info);
 
+    // Catching up a member who came back after a lost connection: the master sends where
+    // the match stands; a client that stands elsewhere takes it and serves from there.
+    void MatchState_Call();
+    void RPC_MatchState(const std::string& matchState, const engine::rooms::MessageInfo& info);
+
     // The start is over once the first serving side is known.
     bool MatchStarted() const { return matchStarted_; }
     bool StatesSent() const { return statesSent_; }
@@ -81,6 +87,7 @@ private:
     IPlayerController* PlayerOwnedBy(std::int32_t actor) const;
     void Send(const char* call, engine::rooms::RpcTarget target, engine::rooms::Values args = {});
     void Answer(const char* call, engine::rooms::RpcTarget target, engine::rooms::RpcHandler handler);
+    engine::Task TakeMatchStateWhenSettled();
 
     std::vector<std::int32_t> statesFrom_;
     bool playerCreated_ = false;
@@ -90,4 +97,7 @@ private:
     // The first serving side, when it arrived before this client had applied the states.
     std::optional<TeamType> pendingFirstServer_;
     bool statesInPlace_ = false;
+    // The last match state received, until this client's own rally ending is resolved.
+    std::optional<MatchState> pendingMatchState_;
+    bool takingMatchState_ = false;
 };
