@@ -15,6 +15,12 @@ Scenarios:
   refill doubles: clients 0, 1 and 2 wait in the room, client --refill-victim (0 is the
          master) is killed, two more clients join; the four in the room take four
          different seats, two a side, and play the match to the end.
+  reconnect
+         CLIENT 1 reaches the service through a proxy whose link goes dead --blackhole-after
+         seconds after its first datagram, for --blackhole-for seconds. Back within the
+         grace (--grace, the setting online.reconnect_grace_seconds), the match goes on and
+         finishes on every client with the same winner and score sequence; past the grace,
+         the other side wins on every client.
 """
 import argparse
 import os
@@ -49,9 +55,9 @@ class Run(Processes):
             self.backend_url = self.start_backend(self.args.node, self.args.backend_main, secret)
         return self.start_rooms(self.args.rooms_server, secret, self.args.peer_timeout_ms)
 
-    def start_proxy(self, upstream_port, index):
+    def start_proxy(self, upstream_port, index, proxy_args=None):
         command = [self.args.proxy, "--listen", "127.0.0.1:0", "--upstream", f"127.0.0.1:{upstream_port}",
-                   "--seed", str(100 + index)] + self.args.proxy_args.split()
+                   "--seed", str(100 + index)] + (proxy_args if proxy_args is not None else self.args.proxy_args).split()
         log_path = os.path.join(self.work, f"proxy{index}.log")
         out = open(log_path, "w")
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=out, text=True)
@@ -96,7 +102,10 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["singles", "doubles"], default="singles")
     parser.add_argument("--max-score", type=int, default=2)
-    parser.add_argument("--scenario", choices=["match", "leave", "kill", "refill"], default="match")
+    parser.add_argument("--scenario", choices=["match", "leave", "kill", "refill", "reconnect"], default="match")
+    parser.add_argument("--blackhole-after", type=float, default=20.0)
+    parser.add_argument("--blackhole-for", type=float, default=8.0)
+    parser.add_argument("--grace", type=float, default=20.0)
     parser.add_argument("--refill-victim", type=int, default=1)
     parser.add_argument("--leave-after", type=float, default=8.0)
     parser.add_argument("--peer-timeout-ms", type=int, default=2000)
@@ -112,6 +121,8 @@ def main():
         if args.mode != "doubles":
             fail("the refill scenario needs doubles")
         return refill(args)
+    if args.scenario == "reconnect":
+        return reconnect(args, clients)
     run = Run(args)
     try:
         server_port = run.start_server()
@@ -204,6 +215,84 @@ def main():
         if over[0]["winner"] == leaver_team:
             fail(f"client {i}: the side that lost a player won")
     print(f"ok: after client 1 left, the other side won on clients {staying}")
+
+
+def check_same_outcome(indices, matches, courts):
+    """Every client finished once with the same winner, localWon on the winning side; returns the winner."""
+    overs = {i: check_finished_match(i, matches[i]) for i in indices}
+    winners = {over["winner"] for over in overs.values()}
+    if len(winners) != 1:
+        fail(f"the clients disagree on the winner: {overs}")
+    winner = winners.pop()
+    for i in indices:
+        if overs[i]["localWon"] != (courts[i]["team"] == winner):
+            fail(f"client {i} on team {courts[i]['team']} has localWon {overs[i]['localWon']}, winner {winner}")
+    return winner
+
+
+def statuses(match):
+    return [line["text"] for line in match if line["event"] == "connectionStatus"]
+
+
+def reconnect(args, clients):
+    """Client 1's link goes dead for a while; the match waits for it within the grace."""
+    run = Run(args)
+    back_in_time = args.blackhole_for * 1000 + 2 * args.peer_timeout_ms < args.grace * 1000
+    try:
+        server_port = run.start_server()
+        processes = []
+        config = {"rooms.peer_timeout_ms": str(args.peer_timeout_ms), "online.reconnect_grace_seconds": str(args.grace)}
+        for index in range(clients):
+            port = server_port
+            if index == 1:
+                port = run.start_proxy(server_port, index, f"--blackhole-after-ms {int(args.blackhole_after * 1000)} "
+                                                           f"--blackhole-for-ms {int(args.blackhole_for * 1000)}")
+            processes.append(run.start_client(index, port, config))
+            time.sleep(0.2)
+        if not wait_for(lambda: all(p.poll() is not None for p in processes), args.timeout):
+            fail(f"the clients did not finish within {args.timeout} s")
+        for i, p in enumerate(processes):
+            if p.returncode != 0:
+                fail(f"client {i} exited with {p.returncode}; see {args.work}/client{i}.log")
+    finally:
+        run.stop_all()
+
+    everyone = list(range(clients))
+    matches = {i: match_of(read_log(os.path.join(args.work, f"client{i}.jsonl"))) for i in everyone}
+    for i in everyone:
+        if matches[i] is None:
+            fail(f"client {i} did not log exactly one match")
+    courts = {i: matches[i][0] for i in everyone}
+    dropped = matches[1]
+    if not any(line["event"] == "connectionLost" for line in dropped):
+        fail("client 1 never lost its connection: the blackhole came before or after its match")
+    if "Connection lost: reconnecting..." not in statuses(dropped):
+        fail(f"client 1 did not show that it was reconnecting: {statuses(dropped)}")
+    for i in everyone[2:] + [0]:
+        if "Opponent reconnecting..." not in statuses(matches[i]):
+            fail(f"client {i} did not show that a member was reconnecting: {statuses(matches[i])}")
+
+    if back_in_time:
+        if not any(line["event"] == "rejoined" for line in dropped):
+            fail("client 1 did not rejoin its match")
+        winner = check_same_outcome(everyone, matches, courts)
+        scores = {i: [(s["servingTeam"], s["serverNo"], s["teamAScore"], s["teamBScore"])
+                      for s in matches[i] if s["event"] == "onScoreUpdated"] for i in everyone}
+        for i in everyone:
+            if scores[i] != scores[0]:
+                fail(f"client {i}'s score sequence differs from client 0's:\n{scores[i]}\n{scores[0]}")
+        print(f"ok: client 1 came back after a {args.blackhole_for:.0f} s dead link; winner team {winner}, "
+              f"{len(scores[0])} score updates on every client")
+        return
+
+    if not any(line["event"] == "reconnectGaveUp" for line in dropped):
+        fail("client 1 did not give up past the grace")
+    if not any(line["event"] == "memberPastGrace" for line in matches[0]):
+        fail("client 0 did not stop waiting past the grace")
+    winner = check_same_outcome(everyone, matches, courts)
+    if winner == courts[1]["team"]:
+        fail("the side whose player did not come back won")
+    print(f"ok: past the {args.grace:.0f} s grace the other side (team {winner}) won on every client")
 
 
 def joined(run, index):
