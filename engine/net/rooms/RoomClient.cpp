@@ -171,7 +171,7 @@ void RoomClient::HandleDisconnected(DisconnectReason reason) {
   }
   // A connection that timed out keeps its room, every networked object in it included, for
   // a rejoin as the same actor (RejoinRoom after the next Connect); LeaveRoom gives it up.
-  roomKept_ = reason == DisconnectReason::Timeout && wasInRoom && !rejoinToken_.empty();
+  roomKept_ = keepRoomOnTimeout_ && reason == DisconnectReason::Timeout && wasInRoom && !rejoinToken_.empty();
   peer_ = nullptr;
   if (!roomKept_) DropRoom();
   inLobby_ = false;

@@ -56,6 +56,9 @@ class RoomClient {
   // --peer-timeout-ms, 10 s by default, like this.
   void SetPeerTimeoutMs(std::uint32_t ms) { peerTimeoutMs_ = ms < 1000 ? 1000 : ms; }
   bool IsMessageQueueRunning() const { return queueRunning_; }
+  // Whether a connection that times out in a room keeps the room for a rejoin (see
+  // RoomKeptForRejoin) instead of leaving it; off by default.
+  void KeepRoomOnTimeout(bool keep) { keepRoomOnTimeout_ = keep; }
 
   // Starts connecting; onConnectedToMaster or onDisconnected follows.
   //
@@ -99,8 +102,9 @@ class RoomClient {
   bool IsConnectedAndReady() const { return state_ == State::ConnectedToMaster || state_ == State::InRoom; }
   bool InLobby() const { return inLobby_; }
   bool InRoom() const { return state_ == State::InRoom && room_ != nullptr; }
-  // The connection timed out in a room that keeps inactive players: CurrentRoom() and the
-  // networked objects stay until RejoinRoom takes the client back in or LeaveRoom gives up.
+  // The connection timed out in a room that keeps inactive players, with KeepRoomOnTimeout
+  // on: CurrentRoom() and the networked objects stay until RejoinRoom takes the client back
+  // in or LeaveRoom gives up.
   bool RoomKeptForRejoin() const { return roomKept_; }
   bool IsMasterClient() const { return InRoom() && room_->MasterClientActor() == localActor_; }
   const Room* CurrentRoom() const { return room_.get(); }
@@ -163,6 +167,7 @@ class RoomClient {
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;
+  bool keepRoomOnTimeout_ = false;
   bool roomKept_ = false;
   std::int32_t localActor_ = 0;
   std::uint32_t nextViewNumber_ = 1;

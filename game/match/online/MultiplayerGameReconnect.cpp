@@ -39,6 +39,8 @@ double MultiplayerGame::Now() { return engine::Engine::Current().time().unscaled
 
 void MultiplayerGame::SubscribeReconnect(bool subscribe) {
     OnlineSession& s = OnlineSession::Instance();
+    // Only a match has something to come back to; elsewhere a lost connection leaves the room.
+    s.Client().KeepRoomOnTimeout(subscribe && watch_.GraceSeconds() > 0);
     if (subscribe) {
         s.disconnected.Add(this, &MultiplayerGame::OnDisconnected);
         s.connectedToMaster.Add(this, &MultiplayerGame::OnConnectedToMaster);

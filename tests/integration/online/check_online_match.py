@@ -16,8 +16,9 @@ Scenarios:
          master) is killed, two more clients join; the four in the room take four
          different seats, two a side, and play the match to the end.
   reconnect
-         CLIENT 1 reaches the service through a proxy whose link goes dead --blackhole-after
-         seconds after its first datagram, for --blackhole-for seconds. Back within the
+         CLIENT --dropped (1 by default; 0 is the master) reaches the service through a proxy
+         whose link goes dead --blackhole-after seconds after its first datagram, for
+         --blackhole-for seconds. Back within the
          grace (--grace, the setting online.reconnect_grace_seconds), the match goes on and
          finishes on every client with the same winner and score sequence; past the grace,
          the other side wins on every client.
@@ -106,6 +107,7 @@ def main():
     parser.add_argument("--blackhole-after", type=float, default=20.0)
     parser.add_argument("--blackhole-for", type=float, default=8.0)
     parser.add_argument("--grace", type=float, default=20.0)
+    parser.add_argument("--dropped", type=int, default=1)
     parser.add_argument("--refill-victim", type=int, default=1)
     parser.add_argument("--leave-after", type=float, default=8.0)
     parser.add_argument("--peer-timeout-ms", type=int, default=2000)
@@ -235,7 +237,7 @@ def statuses(match):
 
 
 def reconnect(args, clients):
-    """Client 1's link goes dead for a while; the match waits for it within the grace."""
+    """One client's link goes dead for a while; the match waits for it within the grace."""
     run = Run(args)
     back_in_time = args.blackhole_for * 1000 + 2 * args.peer_timeout_ms < args.grace * 1000
     try:
@@ -244,7 +246,7 @@ def reconnect(args, clients):
         config = {"rooms.peer_timeout_ms": str(args.peer_timeout_ms), "online.reconnect_grace_seconds": str(args.grace)}
         for index in range(clients):
             port = server_port
-            if index == 1:
+            if index == args.dropped:
                 port = run.start_proxy(server_port, index, f"--blackhole-after-ms {int(args.blackhole_after * 1000)} "
                                                            f"--blackhole-for-ms {int(args.blackhole_for * 1000)}")
             processes.append(run.start_client(index, port, config))
@@ -263,34 +265,37 @@ def reconnect(args, clients):
         if matches[i] is None:
             fail(f"client {i} did not log exactly one match")
     courts = {i: matches[i][0] for i in everyone}
-    dropped = matches[1]
+    gone = args.dropped
+    dropped = matches[gone]
     if not any(line["event"] == "connectionLost" for line in dropped):
-        fail("client 1 never lost its connection: the blackhole came before or after its match")
+        fail(f"client {gone} never lost its connection: the blackhole came before or after its match")
     if "Connection lost: reconnecting..." not in statuses(dropped):
-        fail(f"client 1 did not show that it was reconnecting: {statuses(dropped)}")
-    for i in everyone[2:] + [0]:
+        fail(f"client {gone} did not show that it was reconnecting: {statuses(dropped)}")
+    others = [i for i in everyone if i != gone]
+    for i in others:
         if "Opponent reconnecting..." not in statuses(matches[i]):
             fail(f"client {i} did not show that a member was reconnecting: {statuses(matches[i])}")
 
     if back_in_time:
         if not any(line["event"] == "rejoined" for line in dropped):
-            fail("client 1 did not rejoin its match")
+            fail(f"client {gone} did not rejoin its match")
         winner = check_same_outcome(everyone, matches, courts)
         scores = {i: [(s["servingTeam"], s["serverNo"], s["teamAScore"], s["teamBScore"])
                       for s in matches[i] if s["event"] == "onScoreUpdated"] for i in everyone}
         for i in everyone:
             if scores[i] != scores[0]:
                 fail(f"client {i}'s score sequence differs from client 0's:\n{scores[i]}\n{scores[0]}")
-        print(f"ok: client 1 came back after a {args.blackhole_for:.0f} s dead link; winner team {winner}, "
+        print(f"ok: client {gone} came back after a {args.blackhole_for:.0f} s dead link; winner team {winner}, "
               f"{len(scores[0])} score updates on every client")
         return
 
     if not any(line["event"] == "reconnectGaveUp" for line in dropped):
-        fail("client 1 did not give up past the grace")
-    if not any(line["event"] == "memberPastGrace" for line in matches[0]):
-        fail("client 0 did not stop waiting past the grace")
+        fail(f"client {gone} did not give up past the grace")
+    for i in others:
+        if not any(line["event"] == "memberPastGrace" for line in matches[i]):
+            fail(f"client {i} did not stop waiting past the grace")
     winner = check_same_outcome(everyone, matches, courts)
-    if winner == courts[1]["team"]:
+    if winner == courts[gone]["team"]:
         fail("the side whose player did not come back won")
     print(f"ok: past the {args.grace:.0f} s grace the other side (team {winner}) won on every client")
 

@@ -94,6 +94,7 @@ TEST(ImpairedNetwork, AMemberWhoseLinkWentDeadRejoinsAsItselfWithItsObjectsKept)
   netem::ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "1500", "--blackhole-for-ms", "3500"});
   ASSERT_TRUE(proxy.Started()) << "udp-impairment-proxy did not start";
   TestClient b("b", proxy.Port(), {}, kTimeoutMs);
+  b.client.KeepRoomOnTimeout(true);
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.connected; }));
   b.Bind(*b.client.RegisterSceneView(kHubView));
   b.client.JoinRoom("dead-link");
@@ -146,6 +147,7 @@ TEST(ImpairedNetwork, LeavingARoomKeptForARejoinGivesItUp) {
   netem::ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "800", "--blackhole-for-ms", "60000"});
   ASSERT_TRUE(proxy.Started()) << "udp-impairment-proxy did not start";
   TestClient b("b", proxy.Port(), {}, kTimeoutMs);
+  b.client.KeepRoomOnTimeout(true);
   ASSERT_TRUE(PumpUntil({&b}, [&] { return b.connected; }));
   RoomOptions options;
   options.maxPlayers = 2;
