@@ -279,7 +279,7 @@ void MultiplayerGame::OnPlayerLeft(const engine::rooms::Player& player) {
         watch_.MemberAway(player.actorNumber, Now());
         return;
     }
-    watch_.MemberBack(player.actorNumber);
+    watch_.StopWaitingFor(player.actorNumber);
     // Before the first serving side is known the others may never create their players:
     // the leaver's side, from the seat map, loses at once.
     if (!RPCManager::Instance || !RPCManager::Instance->MatchStarted()) {

@@ -133,7 +133,7 @@ void MultiplayerGame::OnJoinedRoom() {
 }
 
 void MultiplayerGame::OnPlayerEntered(const engine::rooms::Player& player) {
-    watch_.MemberBack(player.actorNumber);
+    watch_.StopWaitingFor(player.actorNumber);
     MatchEventLog::Line line;
     line["actor"] = player.actorNumber;
     MatchEventLog::WriteEvent("playerEntered", std::move(line));

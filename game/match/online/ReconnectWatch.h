@@ -27,7 +27,8 @@ public:
 
     // Another member; reported away twice, the first moment counts.
     void MemberAway(std::int32_t actor, double now);
-    void MemberBack(std::int32_t actor) { membersAway_.erase(actor); }
+    // Back, or gone for good: not waited for any more.
+    void StopWaitingFor(std::int32_t actor) { membersAway_.erase(actor); }
     // The members whose grace has run out, each told once; they are not waited for any more.
     std::vector<std::int32_t> TakeMembersPastGrace(double now);
 

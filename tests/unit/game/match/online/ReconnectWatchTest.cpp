@@ -34,7 +34,7 @@ TEST(ReconnectWatch, AMemberPastItsGraceIsToldOnceAndNoLongerHoldsTheRally) {
     EXPECT_EQ(watch.TakeMembersPastGrace(30.0), std::vector<std::int32_t>{Opponent});
     EXPECT_TRUE(watch.TakeMembersPastGrace(30.5).empty()) << "told once";
     EXPECT_TRUE(watch.HoldRallyStart(30.5)) << "the partner is still within its grace";
-    watch.MemberBack(Partner);
+    watch.StopWaitingFor(Partner);
     EXPECT_FALSE(watch.HoldRallyStart(30.5));
     EXPECT_EQ(watch.StatusText(30.5), "");
     EXPECT_TRUE(watch.TakeMembersPastGrace(60.0).empty()) << "a member who came back is not given up";
