@@ -593,7 +593,11 @@ void RoomService::RemoveActor(ServerRoom& room, std::int32_t actor) {
 
 void RoomService::DeleteIfAbandoned(const std::string& roomName) {
   const auto it = rooms_.find(roomName);
-  if (it == rooms_.end() || it->second->Occupancy() > 0) return;
+  if (it == rooms_.end()) return;
+  // Inactive players keep a room that has been full; one still filling up that nobody active
+  // is in has nothing to come back to.
+  const ServerRoom& room = *it->second;
+  if (room.Occupancy() > 0 && (room.HasFilled() || room.ActiveCount() > 0)) return;
   Log(LogLevel::Debug, fmt::format("room {} closed", roomName));
   directory_.Remove(*it->second);
   rooms_.erase(it);

@@ -196,5 +196,18 @@ TEST_F(DroppedPlayersPlace, GoesToTheNextPlayerWhileTheRoomIsStillFilling) {
   EXPECT_EQ(Refusal(8), ReturnCode::NotInactiveHere);
 }
 
+TEST_F(DroppedPlayersPlace, ARoomStillFillingGoesWithItsLastActivePlayer) {
+  Greet(1, "alone");
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.playerTtlMs = 20000;
+  service.OnPacket(1, Encode(CreateRoomMsg{"waiting", options, TypedLobby{}, false}), now);
+  ASSERT_TRUE(transport.Last<JoinedRoomMsg>(1).has_value());
+  service.OnDisconnect(1, now);
+  Greet(7, "newcomer");
+  service.OnPacket(7, Encode(JoinRoomMsg{"waiting"}), now + 1000);
+  EXPECT_EQ(Refusal(7), ReturnCode::RoomNotFound);
+}
+
 }  // namespace
 }  // namespace pickleball::rooms
