@@ -113,6 +113,7 @@ void GameManager::StartPause(float seconds, std::function<void()> resolution) {
     // The next rally starts once its reason and outcome have been read.
     if (uiManager && uiManager->BannersPending())
         co_await ::engine::WaitUntil{[this] { return !uiManager || !uiManager->BannersPending(); }};
+    // An online match waits here for a member who lost its connection.
     if (rallyStartHold && rallyStartHold->HoldRallyStart())
         co_await ::engine::WaitUntil{[this] { return !rallyStartHold || !rallyStartHold->HoldRallyStart(); }};
     if (!SceneComplete()) co_return;
