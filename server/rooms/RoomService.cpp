@@ -338,6 +338,10 @@ std::optional<ReturnCode> RoomService::CheckJoinable(const Peer& peer, const Ser
 }
 
 void RoomService::JoinExisting(Peer& peer, ServerRoom& room, bool created) {
+  // A room still filling up (IsFull) gives the newcomer the slot of a player who dropped out.
+  if (room.Occupancy() >= room.MaxPlayers()) {
+    if (const auto dropped = room.LongestInactive()) RemoveActor(room, *dropped);
+  }
   const std::vector<PeerId> others = room.ActivePeers();
   ServerRoom::Member& member = room.AddMember(peer.id, peer.userId);
   Relisted(room);
@@ -611,7 +615,11 @@ void RoomService::RemoveActor(ServerRoom& room, std::int32_t actor) {
 
 void RoomService::DeleteIfAbandoned(const std::string& roomName) {
   const auto it = rooms_.find(roomName);
-  if (it == rooms_.end() || it->second->Occupancy() > 0) return;
+  if (it == rooms_.end()) return;
+  // Inactive players keep a room that has been full; one still filling up that nobody active
+  // is in has nothing to come back to.
+  const ServerRoom& room = *it->second;
+  if (room.Occupancy() > 0 && (room.HasFilled() || room.ActiveCount() > 0)) return;
   Log(LogLevel::Debug, fmt::format("room {} closed", roomName));
   directory_.Remove(*it->second);
   rooms_.erase(it);

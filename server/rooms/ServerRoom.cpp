@@ -31,7 +31,17 @@ bool ServerRoom::HasActiveUser(const std::string& userId) const {
 ServerRoom::Member& ServerRoom::AddMember(PeerId peer, const std::string& userId) {
   members_.push_back(Member{nextActor_++, peer, userId, 0, {}});
   if (master_ == 0) master_ = members_.back().actor;
+  if (ActiveCount() >= maxPlayers_) hasFilled_ = true;
   return members_.back();
+}
+
+std::optional<std::int32_t> ServerRoom::LongestInactive() const {
+  const Member* longest = nullptr;
+  for (const Member& m : members_) {
+    if (!m.IsActive() && (!longest || m.inactiveSinceMs < longest->inactiveSinceMs)) longest = &m;
+  }
+  if (!longest) return std::nullopt;
+  return longest->actor;
 }
 
 ServerRoom::Member* ServerRoom::FindMember(std::int32_t actor) {

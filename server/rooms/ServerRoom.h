@@ -55,7 +55,12 @@ class ServerRoom {
   int ActiveCount() const;
   // Active and inactive: an inactive player keeps its slot while listed.
   int Occupancy() const { return static_cast<int>(members_.size()); }
-  bool IsFull() const { return Occupancy() >= maxPlayers_; }
+  // Once the room has been full, an inactive player's slot is kept for it; before, the room
+  // is still filling up for a match that has not begun, and a newcomer takes the slot.
+  bool IsFull() const { return (hasFilled_ ? Occupancy() : ActiveCount()) >= maxPlayers_; }
+  bool HasFilled() const { return hasFilled_; }
+  // The inactive player who has been away longest, if any.
+  std::optional<std::int32_t> LongestInactive() const;
   bool HasActiveUser(const std::string& userId) const;
 
   Member& AddMember(PeerId peer, const std::string& userId);
@@ -100,6 +105,7 @@ class ServerRoom {
   std::int32_t nextActor_ = 1;
   std::int32_t master_ = 0;
   std::vector<Member> members_;  // ascending actor numbers
+  bool hasFilled_ = false;
   std::vector<NetObject> objects_;
   std::vector<BufferedCall> buffered_;
   std::size_t bufferedBytes_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/net/rooms/RoomClient.h"
 
+#include <algorithm>
+
 #include <enet/enet.h>
 #include <enet/time.h>
 #include <fmt/format.h>
@@ -182,14 +184,18 @@ void RoomClient::HandleDisconnected(DisconnectReason reason) {
   if (reason == DisconnectReason::None) {
     reason = state_ == State::Disconnecting ? DisconnectReason::ClientLeft : DisconnectReason::Timeout;
   }
+  // A connection that timed out keeps its room, every networked object in it included, for
+  // a rejoin as the same actor (RejoinRoom after the next Connect); LeaveRoom gives it up.
+  roomKept_ = keepRoomOnTimeout_ && reason == DisconnectReason::Timeout && wasInRoom && !rejoinToken_.empty();
   peer_ = nullptr;
-  DropRoom();
+  if (!roomKept_) DropRoom();
   inLobby_ = false;
   state_ = State::Disconnected;
   if (!wasConnected) return;
-  Log(LogLevel::Info, fmt::format("disconnected: {}", DescribeDisconnectReason(reason)));
+  Log(LogLevel::Info, fmt::format("disconnected: {}{}", DescribeDisconnectReason(reason),
+                                  roomKept_ ? "; the room is kept for a rejoin" : ""));
   // The connection took the room with it: the room is left first, as when leaving it.
-  if (wasInRoom) Call(callbacks.onLeftRoom);
+  if (wasInRoom && !roomKept_) Call(callbacks.onLeftRoom);
   Call(callbacks.onDisconnected, reason);
 }
 
@@ -205,7 +211,19 @@ void RoomClient::DropRoom() {
   }
   for (std::uint32_t id : objects) DestroyView(id);
   room_.reset();
+  roomKept_ = false;
   localActor_ = 0;
+}
+
+void RoomClient::DropObjectsOfActorsGone(const RoomSnapshot& room) {
+  std::vector<std::uint32_t> gone;
+  for (auto& [id, view] : views_) {
+    if (view->IsSceneView() || view->OwnerActorNr() == 0) continue;
+    const bool listed = std::any_of(room.players.begin(), room.players.end(),
+                                    [&](const PlayerEntry& p) { return p.actorNumber == view->OwnerActorNr(); });
+    if (!listed) gone.push_back(id);
+  }
+  for (std::uint32_t id : gone) DestroyView(id);
 }
 
 void RoomClient::DestroyView(std::uint32_t viewId) {
@@ -266,7 +284,15 @@ bool RoomClient::DispatchPacket(const std::vector<std::uint8_t>& bytes) {
     case MessageType::JoinedRoom: {
       auto m = Decode<JoinedRoomMsg>(bytes);
       if (!m) return false;
-      DropRoom();
+      // Back in the room kept after a lost connection: its objects stay as they are (the
+      // server's list of them follows and adds what is new), but for those of players who
+      // left for good meanwhile.
+      if (roomKept_ && m->rejoined && room_ && room_->Name() == m->room.name && localActor_ == m->localActor) {
+        DropObjectsOfActorsGone(m->room);
+        roomKept_ = false;
+      } else {
+        DropRoom();
+      }
       localActor_ = m->localActor;
       room_ = std::make_unique<Room>(m->room, m->localActor);
       nextViewNumber_ = 1;
@@ -495,6 +521,14 @@ void RoomClient::SendJoinRandom(const JoinRandomParams& params, bool createIfNoM
 }
 
 void RoomClient::LeaveRoom(bool becomeInactive) {
+  if (roomKept_ && state_ != State::Joining) {
+    // Nothing to tell the service: it lets the player go at the end of its time to live.
+    DropRoom();
+    rejoinRoomName_.clear();
+    rejoinToken_.clear();
+    Call(callbacks.onLeftRoom);
+    return;
+  }
   if (state_ != State::InRoom && state_ != State::Joining) return;
   state_ = State::Leaving;
   if (!becomeInactive) {

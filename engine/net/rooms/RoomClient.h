@@ -58,6 +58,9 @@ class RoomClient {
   // --peer-timeout-ms, 10 s by default, like this.
   void SetPeerTimeoutMs(std::uint32_t ms) { peerTimeoutMs_ = ms < 1000 ? 1000 : ms; }
   bool IsMessageQueueRunning() const { return queueRunning_; }
+  // Whether a connection that times out in a room keeps the room for a rejoin (see
+  // RoomKeptForRejoin) instead of leaving it; off by default.
+  void KeepRoomOnTimeout(bool keep) { keepRoomOnTimeout_ = keep; }
 
   // Starts connecting; onConnectedToMaster or onDisconnected follows.
   //
@@ -87,6 +90,7 @@ class RoomClient {
   void JoinOrCreateRoom(const std::string& name, const RoomOptions& options, std::optional<TypedLobby> lobby = {});
   void JoinRandomRoom(const JoinRandomParams& params);
   void JoinRandomOrCreateRoom(const JoinRandomParams& params, const std::string& roomName, const RoomOptions& options);
+  // Also gives up a room kept after a lost connection (onLeftRoom follows at once).
   void LeaveRoom(bool becomeInactive = false);
   // Back into the room last left as inactive (or lost with the connection),
   // as the same actor, while the room's player time to live lasts. False
@@ -102,6 +106,10 @@ class RoomClient {
   bool IsConnectedAndReady() const { return state_ == State::ConnectedToMaster || state_ == State::InRoom; }
   bool InLobby() const { return inLobby_; }
   bool InRoom() const { return state_ == State::InRoom && room_ != nullptr; }
+  // The connection timed out in a room that keeps inactive players, with KeepRoomOnTimeout
+  // on: CurrentRoom() and the networked objects stay until RejoinRoom takes the client back
+  // in or LeaveRoom gives up.
+  bool RoomKeptForRejoin() const { return roomKept_; }
   bool IsMasterClient() const { return InRoom() && room_->MasterClientActor() == localActor_; }
   const Room* CurrentRoom() const { return room_.get(); }
   std::int32_t LocalActorNumber() const { return room_ ? localActor_ : 0; }
@@ -149,6 +157,7 @@ class RoomClient {
   bool DispatchPacket(const std::vector<std::uint8_t>& bytes);
   void HandleDisconnected(DisconnectReason reason);
   void DropRoom();
+  void DropObjectsOfActorsGone(const RoomSnapshot& room);
   void DestroyView(std::uint32_t viewId);
   NetworkView* CreateLocalObject(const std::string& prefabPath, Vec3 position, Quat rotation, bool roomObject);
   void Log(LogLevel level, const std::string& text) const { log_(level, text); }
@@ -183,6 +192,8 @@ class RoomClient {
   std::unique_ptr<Room> room_;
   std::string rejoinRoomName_;
   std::string rejoinToken_;
+  bool keepRoomOnTimeout_ = false;
+  bool roomKept_ = false;
   std::int32_t localActor_ = 0;
   std::uint32_t nextViewNumber_ = 1;
   std::map<std::uint32_t, std::unique_ptr<NetworkView>> views_;

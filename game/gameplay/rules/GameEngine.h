@@ -66,6 +66,7 @@ public:
     int32_t MaxMatchScore() const { return maxMatchScore; }
     void SetMaxMatchScore(int32_t score) { maxMatchScore = score; }
     bool MatchPointEnabled() const { return matchPointEnabled; }
+    void SetMatchPointEnabled(bool enabled) { matchPointEnabled = enabled; }
 
     void ElectFirstServerInTeam();
     void VerifyServeRule();

@@ -14,6 +14,7 @@
 #include "game/home/controller/HomeSceneUIManager.h"
 #include "game/screenkit/LoadingPanelUI.h"
 #include "game/services/online/OnlineSession.h"
+#include "game/services/online/ReconnectGrace.h"
 
 namespace {
 constexpr int PlaySceneIndex = 1;
@@ -71,6 +72,8 @@ engine::rooms::RoomOptions PhotonCallBackManager::GetRoomOptions(const std::stri
     options.maxPlayers = static_cast<std::uint8_t>(maxPlayers);
     options.isVisible = true;
     options.isOpen = true;
+    // A player whose connection drops stays in the room for a while, to come back to the match.
+    options.playerTtlMs = ReconnectGrace::RoomPlayerTtlMs();
     options.customProperties[ConstantKeys::GAME_TYPE] = static_cast<std::int64_t>(profile->GetGameType());
     options.customProperties[ConstantKeys::ROOM_TYPE] = static_cast<std::int64_t>(profile->GetRoomType());
     options.customProperties[ConstantKeys::ROOM_NAME] = roomName;

@@ -14,6 +14,7 @@
 #include "game/base/vocabulary/IPlayerController.h"
 #include "game/gameplay/rules/GameEngine.h"
 #include "game/match/camera/CameraManager.h"
+#include "game/match/director/IRallyStartHold.h"
 #include "game/match/director/UIManager.h"
 
 void GameManager::Awake() { instance = this; }
@@ -129,6 +130,9 @@ void GameManager::ApplyRallyEnd(const RallyDecision& decision) {
     // The next rally starts once its reason and outcome have been read.
     if (uiManager && uiManager->BannersPending())
         co_await ::engine::WaitUntil{[this] { return !uiManager || !uiManager->BannersPending(); }};
+    // An online match waits here for a member who lost its connection.
+    if (rallyStartHold && rallyStartHold->HoldRallyStart())
+        co_await ::engine::WaitUntil{[this] { return !rallyStartHold || !rallyStartHold->HoldRallyStart(); }};
     if (!SceneComplete()) co_return;
     Resolve(decision);
     BeginNextRally();
@@ -196,6 +200,12 @@ void GameManager::BeginNextRally() {
 void GameManager::StartFirstRally() {
     rally_ = 1;
     AnnounceRallyStart();
+}
+
+void GameManager::CatchUpToRally(std::int32_t rally) {
+    if (rally <= rally_) return;
+    rally_ = rally;
+    awaitingStart_.reset();
 }
 
 MatchStanding GameManager::CurrentStanding() const {

@@ -22,6 +22,7 @@ class DebugLogMessages;
 class GameEngine;
 class IGameSettings;
 class IPlayerController;
+class IRallyStartHold;
 class UIManager;
 
 // The director of a match in the play scene: creates the match set-up for the way the
@@ -50,6 +51,8 @@ public:
     engine::Template multiplayerGameTemplate;
     DebugLogMessages* debugLogMessages = nullptr;
     IGameSettings* gameSettings = nullptr;
+    // Set by a match set-up whose next rally may have to wait (none: it never waits).
+    IRallyStartHold* rallyStartHold = nullptr;
 
     void InitializeGame();
 
@@ -74,6 +77,9 @@ public:
     MatchStanding CurrentStanding() const;
     // Sets the first rally going once the first server is known.
     void StartFirstRally();
+    // A client back from a lost connection: the referee is at `rally` (a later one than this
+    // client saw); the rulings and starts to come are numbered from there.
+    void CatchUpToRally(std::int32_t rally);
 
     void CheckTwoBounceRule();
     void TwoBounceRuleStart();

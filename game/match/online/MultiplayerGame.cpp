@@ -88,6 +88,7 @@ void MultiplayerGame::Awake() { Instance = this; }
 
 void MultiplayerGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (GameManager::instance && GameManager::instance->rallyStartHold == this) GameManager::instance->rallyStartHold = nullptr;
 }
 
 void MultiplayerGame::OnEnable() {
@@ -103,7 +104,7 @@ void MultiplayerGame::OnEnable() {
     session.joinedRoom.Add(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Add(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Add(this, &MultiplayerGame::OnPlayerLeft);
-    session.disconnected.Add(this, &MultiplayerGame::OnDisconnected);
+    SubscribeReconnect(true);
     MatchResults::onResultBooked.Add(this, &MultiplayerGame::OnResultBooked);
 }
 
@@ -120,7 +121,7 @@ void MultiplayerGame::OnDisable() {
     session.joinedRoom.Remove(this, &MultiplayerGame::OnJoinedRoom);
     session.leftRoom.Remove(this, &MultiplayerGame::OnLeftRoom);
     session.playerLeft.Remove(this, &MultiplayerGame::OnPlayerLeft);
-    session.disconnected.Remove(this, &MultiplayerGame::OnDisconnected);
+    SubscribeReconnect(false);
     MatchResults::onResultBooked.Remove(this, &MultiplayerGame::OnResultBooked);
 }
 
@@ -133,6 +134,7 @@ void MultiplayerGame::InitializeGame() {
         else controls->Hide();
     };
     instantiatedPlayersList.clear();
+    if (GameManager::instance) GameManager::instance->rallyStartHold = this;
     if (!IsMaster()) return;
     if (RPCManager::Instance) RPCManager::Instance->InitializeGame_Call();
     else engine::Log::Error("the online match has no remote-call hub to start it");
@@ -224,9 +226,9 @@ IPlayerController* MultiplayerGame::GetPlayer(const std::string& shortCode) {
     return nullptr;
 }
 
-// Leaves a match still being played as an inactive member, so the room still lists this
-// player for the others. A finished match is left for good: nothing is kept to come back to.
-void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(!matchFinished_); }
+// Leaves for good: a member who leaves as inactive is one whose connection dropped, and the
+// others would wait for it to come back.
+void MultiplayerGame::LeaveGame() { OnlineSession::Instance().Client().LeaveRoom(); }
 
 void MultiplayerGame::OnResultBooked(const MatchResult&) {
     matchFinished_ = true;
@@ -284,21 +286,22 @@ void MultiplayerGame::TwoBounceRuleEnd() {
     if (IsMaster() && RPCManager::Instance) RPCManager::Instance->TwoBounceRuleEnd_Call();
 }
 
-void MultiplayerGame::OnJoinedRoom() { LogLine("joined room in gameplay scene"); }
 
 void MultiplayerGame::OnLeftRoom() { engine::Engine::Current().scenes().LoadScene(HomeSceneIndex); }
 
 // The connection took the room with it (the room client has left it already, which brings the
 // home scene): the home scene tells the player that the match is gone.
-void MultiplayerGame::OnDisconnected(engine::rooms::DisconnectReason reason) {
-    if (matchFinished_ || reason == engine::rooms::DisconnectReason::ClientLeft) return;
-    OnlineSession::Instance().NoteMatchLost(OnlineNotices::WhyUnavailable(reason));
-}
-
 void MultiplayerGame::OnPlayerLeft(const engine::rooms::Player& player) {
     MatchEventLog::Line line;
     line["actor"] = player.actorNumber;
+    line["inactive"] = player.isInactive;
     MatchEventLog::WriteEvent("playerLeft", std::move(line));
+    // A member whose connection dropped may come back within the grace: the match waits.
+    if (player.isInactive && watch_.GraceSeconds() > 0 && RPCManager::Instance && RPCManager::Instance->MatchStarted()) {
+        watch_.MemberAway(player.actorNumber, Now());
+        return;
+    }
+    watch_.StopWaitingFor(player.actorNumber);
     // Before the first serving side is known the others may never create their players:
     // the leaver's side, from the seat map, loses at once.
     if (!RPCManager::Instance || !RPCManager::Instance->MatchStarted()) {

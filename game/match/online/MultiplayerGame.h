@@ -12,6 +12,9 @@
 #include "game/base/vocabulary/GameType.h"
 #include "game/base/vocabulary/IGameSettings.h"
 #include "game/gameplay/rules/RallyDecision.h"
+#include "game/match/director/IRallyStartHold.h"
+#include "game/match/online/ReconnectWatch.h"
+#include "game/services/online/ReconnectGrace.h"
 
 namespace engine {
 class Transform;
@@ -21,10 +24,11 @@ class DebugLogMessages;
 // The set-up of an online match: creates this client's player as a networked object on its
 // seat's spot, the local on-screen controls, and (on the master client) the ball; keeps
 // every player of the match; forwards the ball and rule events from the master client to
-// every client's director; ends the match when a player leaves.
+// every client's director; ends the match when a player leaves. A member whose connection
+// drops is waited for (the next rally holds) for a grace, while it reconnects and rejoins.
 struct MatchResult;
 
-class MultiplayerGame : public engine::Component, public IGameSettings {
+class MultiplayerGame : public engine::Component, public IGameSettings, public IRallyStartHold {
 public:
     enum class Spot { Right, Left };
 
@@ -77,13 +81,34 @@ public:
     // Ends the match with the given side as the winner (the director names the serving side).
     void EndMatchWon(TeamType winner);
 
+    // While this client or another member is away after a lost connection, within the grace.
+    bool HoldRallyStart() const override;
+    // "Connection lost: reconnecting..." while this client is away, "Opponent reconnecting..."
+    // while another member is; empty otherwise.
+    std::string ConnectionStatus() const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
+    // Losing the connection and coming back (MultiplayerGameReconnect.cpp).
+    static double Now();
+    void SubscribeReconnect(bool subscribe);
+    void OnDisconnected(engine::rooms::DisconnectReason reason);
+    void OnConnectedToMaster();
+    void OnRejoinRefused(engine::rooms::ReturnCode code, const std::string& message);
+    void OnPlayerEntered(const engine::rooms::Player& player);
+    void FollowReconnect(double now);
+    void GiveUpReconnecting(const std::string& why);
+    void MembersPastGrace(double now);
+    void CatchUpWhenSettled();
+    engine::Task EndAfterRallyEnd(TeamType winner);
+    void ShowConnectionStatus();
+
     void AddPlayer(IPlayerController* player);
     void SetBallReference(IBall* ball);
     std::optional<RallyDecision> Ruling(RallyEndReason reason, TeamType team) const;
@@ -96,7 +121,6 @@ private:
     void OnJoinedRoom();
     void OnLeftRoom();
     void OnPlayerLeft(const engine::rooms::Player& player);
-    void OnDisconnected(engine::rooms::DisconnectReason reason);
     // Game over: the room is done with, so nobody is matched into it any more.
     void OnResultBooked(const MatchResult& result);
     engine::Task PlayerLeftDuringMatch();
@@ -109,4 +133,11 @@ private:
 
     bool leaveTaskRunning_ = false;
     bool matchFinished_ = false;
+    // Why the connection went, while this client tries to get back into the match.
+    std::optional<std::string> lostReason_;
+    ReconnectWatch watch_{ReconnectGrace::Seconds()};
+    double nextReconnectAt_ = 0.0;
+    // A member came back: the master sends it where the match stands once no rally is on.
+    bool catchUpDue_ = false;
+    std::string shownStatus_;
 };

@@ -71,6 +71,11 @@ void RPCManager::Awake() {
         else senders.Refuse("TwoBounceRuleStart_RPC", "the rally's standing from actor " + std::to_string(i.senderActor) + " cannot be read");
     });
     Answer("RPC_TwoBounceRuleEnd", RpcTarget::All, [this](const Values&, const MessageInfo& i) { RPC_TwoBounceRuleEnd(i); });
+    // The state as JSON, then the number of the rally the master is at.
+    Answer("RPC_MatchState", RpcTarget::All, [this](const Values& a, const MessageInfo& i) {
+        catchUpRally_ = a.size() > 1 ? static_cast<std::int32_t>(rooms::AsInt(a[1])) : 0;
+        RPC_MatchState(a.empty() ? "" : rooms::AsString(a[0]), i);
+    });
 }
 
 void RPCManager::OnDestroy() {

@@ -14,6 +14,7 @@
 #include "game/gameplay/rules/MatchStanding.h"
 #include "game/gameplay/rules/RallyDecision.h"
 #include "game/match/online/MasterSenderCheck.h"
+#include "game/match/online/MatchState.h"
 
 class IPlayerController;
 class PhotonView;
@@ -75,6 +76,13 @@ public:
     static std::optional<MatchStanding> StandingFrom(const engine::rooms::Values& args);
     void RPC_TwoBounceRuleEnd(const engine::rooms::MessageInfo& info);
 
+    // Catching up a member who came back after a lost connection: the master sends where
+    // the match stands; a client that stands elsewhere takes it and serves from there.
+    void MatchState_Call();
+    void RPC_MatchState(const std::string& matchState, const engine::rooms::MessageInfo& info);
+    // The master's rally when it sent its match state (0: not told).
+    std::int32_t catchUpRally_ = 0;
+
     // The start is over once the first serving side is known.
     bool MatchStarted() const { return matchStarted_; }
     bool StatesSent() const { return statesSent_; }
@@ -92,6 +100,7 @@ private:
     IPlayerController* PlayerOwnedBy(std::int32_t actor) const;
     void Send(const char* call, engine::rooms::RpcTarget target, engine::rooms::Values args = {});
     void Answer(const char* call, engine::rooms::RpcTarget target, engine::rooms::RpcHandler handler);
+    engine::Task TakeMatchStateWhenSettled();
 
     std::vector<std::int32_t> statesFrom_;
     bool playerCreated_ = false;
@@ -104,4 +113,7 @@ private:
     std::optional<MatchStanding> pendingFirstStart_;
     void ApplyRuling(const char* call, const RallyDecision& decision, const engine::rooms::MessageInfo& info);
     bool statesInPlace_ = false;
+    // The last match state received, until this client's own rally ending is resolved.
+    std::optional<MatchState> pendingMatchState_;
+    bool takingMatchState_ = false;
 };

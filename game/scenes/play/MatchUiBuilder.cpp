@@ -9,6 +9,7 @@
 #include "game/match/director/GamePlayScreen.h"
 #include "game/match/director/MatchPause.h"
 #include "game/match/director/UIManager.h"
+#include "game/match/online/ConnectionStatusText.h"
 #include "game/match/presentation/GamePlayHeaderUI.h"
 #include "game/match/presentation/ScoreBoard.h"
 #include "game/match/presentation/ServeHint.h"
@@ -143,6 +144,10 @@ UIManager* MatchUiBuilder::Build() {
                                 Palette::Ball);
     hint->gameObject().SetActive(false);
     gamePlay->gameObject().AddComponent<ServeHint>()->hintText.widget = hint;
+    auto* connection = MenuKit::Label("ConnectionStatusText", gamePlay->transform(), {0.5f, 0.5f}, {0, 310}, {1200, 70},
+                                      "", 44, Palette::Ball);
+    connection->gameObject().SetActive(false);
+    gamePlay->gameObject().AddComponent<ConnectionStatusText>()->statusText.widget = connection;
     GamePlayHeaderUI* header = BuildHeader(c);
     auto* pause = canvas->gameObject().AddComponent<MatchPause>();
     BuildPauseButton(c, *pause);

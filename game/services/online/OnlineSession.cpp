@@ -15,11 +15,14 @@
 #include "game/base/vocabulary/ConstantKeys.h"
 #include "game/services/online/OnlineNotices.h"
 #include "game/services/online/PhotonView.h"
+#include "game/services/online/RoomTicketRequest.h"
 #include "game/services/online/RoomsAddress.h"
 
 namespace {
 constexpr int DefaultSendRate = 20;
 constexpr int MaxSendRate = 60;
+constexpr int DefaultPeerTimeoutMs = 10000;
+constexpr int MaxPeerTimeoutMs = 60000;
 }  // namespace
 
 OnlineSession& OnlineSession::Instance() {
@@ -37,6 +40,7 @@ OnlineSession::OnlineSession() {
         }
     });
     client_.SetSerializationRate(SendRate());
+    client_.SetPeerTimeoutMs(PeerTimeoutMs());
     client_.SetInstantiateHandler([this](engine::rooms::NetworkView& view) { BuildNetworkedObject(view); });
     auto& c = client_.callbacks;
     c.onConnectedToMaster = [this] {
@@ -61,6 +65,21 @@ OnlineSession::OnlineSession() {
 
 int OnlineSession::SendRate() {
     return static_cast<int>(engine::Configuration::GetNumber("rooms.send_rate", DefaultSendRate, 1, MaxSendRate));
+}
+
+std::uint32_t OnlineSession::PeerTimeoutMs() {
+    return static_cast<std::uint32_t>(
+        engine::Configuration::GetInteger("rooms.peer_timeout_ms", DefaultPeerTimeoutMs, 1000, MaxPeerTimeoutMs));
+}
+
+void OnlineSession::Reconnect() {
+    if (fetchingTicket_ || client_.GetState() != engine::rooms::RoomClient::State::Disconnected) return;
+    // A ticket lives a few minutes: the one of the first connection may be stale by now.
+    fetchingTicket_ = true;
+    RoomTicketRequest::Fetch([this, userId = client_.UserId()](std::optional<std::string> ticket) {
+        fetchingTicket_ = false;
+        if (!Connect(userId, ticket.value_or(""))) engine::Log::Error("reconnecting to the room service failed at once");
+    });
 }
 
 void OnlineSession::AttachToEngine() {

@@ -54,6 +54,15 @@ public:
 
     // The stream send rate (updates per second, the setting rooms.send_rate, 20 by default).
     static int SendRate();
+    // How long the service may stay silent before the connection counts as lost (the
+    // setting rooms.peer_timeout_ms, 10 s by default, as the service's own).
+    static std::uint32_t PeerTimeoutMs();
+
+    // Connects again as the user the service knew, with a fresh room ticket where the
+    // backend issues them, after the connection was lost. Nothing while a connection or a
+    // ticket request is under way.
+    void Reconnect();
+    bool ReconnectUnderWay() const { return fetchingTicket_; }
 
     HubEvent<> connectedToMaster{"connectedToMaster"};
     HubEvent<> joinedLobby{"joinedLobby"};
@@ -78,4 +87,5 @@ private:
     std::uint64_t attachedEngine_ = 0;
     int resumeHandler_ = 0;
     int framesUntilResume_ = 0;
+    bool fetchingTicket_ = false;
 };

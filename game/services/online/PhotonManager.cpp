@@ -7,6 +7,7 @@
 #include "game/base/vocabulary/DebugLogMessages.h"
 #include "game/base/vocabulary/EventManager.h"
 #include "game/services/online/OnlineSession.h"
+#include "game/services/online/ReconnectGrace.h"
 #include "game/services/online/RoomTicketRequest.h"
 
 namespace {
@@ -117,6 +118,8 @@ engine::rooms::RoomOptions PhotonManager::GetRoomOptions(const std::string& room
     options.maxPlayers = NamedRoomMaxPlayers;
     options.isVisible = true;
     options.isOpen = true;
+    // A player whose connection drops stays in the room for a while, to come back to the match.
+    options.playerTtlMs = ReconnectGrace::RoomPlayerTtlMs();
     options.customProperties[ConstantKeys::ROOM_TYPE] = static_cast<std::int64_t>(currentRoomType);
     options.customProperties[ConstantKeys::ROOM_NAME] = roomName;
     // The creator's match length holds for the room: whoever joins it plays to the same score.

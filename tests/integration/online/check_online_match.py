@@ -23,6 +23,13 @@ Scenarios:
 logs each rally's start before its first shot, rallies end in the same order with the same
 outcome everywhere, every rallyStart and rallyEnd line carries its rally id, and the clients'
 bounce points agree within 1 cm.
+  reconnect
+         CLIENT --dropped (1 by default; 0 is the master) reaches the service through a proxy
+         whose link goes dead --blackhole-after seconds after its first datagram, for
+         --blackhole-for seconds. Back within the
+         grace (--grace, the setting online.reconnect_grace_seconds), the match goes on and
+         finishes on every client with the same winner and score sequence; past the grace,
+         the other side wins on every client.
 """
 import argparse
 import os
@@ -96,7 +103,11 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--mode", choices=["singles", "doubles"], default="singles")
     parser.add_argument("--max-score", type=int, default=2)
-    parser.add_argument("--scenario", choices=["match", "leave", "kill", "refill"], default="match")
+    parser.add_argument("--scenario", choices=["match", "leave", "kill", "refill", "reconnect"], default="match")
+    parser.add_argument("--blackhole-after", type=float, default=20.0)
+    parser.add_argument("--blackhole-for", type=float, default=8.0)
+    parser.add_argument("--grace", type=float, default=20.0)
+    parser.add_argument("--dropped", type=int, default=1)
     parser.add_argument("--refill-victim", type=int, default=1)
     parser.add_argument("--leave-after", type=float, default=8.0)
     parser.add_argument("--peer-timeout-ms", type=int, default=2000)
@@ -117,6 +128,8 @@ def main():
         if args.mode != "doubles":
             fail("the refill scenario needs doubles")
         return refill(args)
+    if args.scenario == "reconnect":
+        return reconnect(args, clients)
     run = Run(args)
     try:
         server_port = run.start_server()
@@ -247,6 +260,86 @@ def check_series(args, clients, logs):
     if len(set(rooms)) != len(rooms):
         fail(f"a room held more than one match: {rooms}")
     print(f"ok: {clients} clients played {args.matches} matches, each in its own room: {rooms}")
+def check_same_outcome(indices, matches, courts):
+    """Every client finished once with the same winner, localWon on the winning side; returns the winner."""
+    overs = {i: check_finished_match(i, matches[i]) for i in indices}
+    winners = {over["winner"] for over in overs.values()}
+    if len(winners) != 1:
+        fail(f"the clients disagree on the winner: {overs}")
+    winner = winners.pop()
+    for i in indices:
+        if overs[i]["localWon"] != (courts[i]["team"] == winner):
+            fail(f"client {i} on team {courts[i]['team']} has localWon {overs[i]['localWon']}, winner {winner}")
+    return winner
+
+
+def statuses(match):
+    return [line["text"] for line in match if line["event"] == "connectionStatus"]
+
+
+def reconnect(args, clients):
+    """One client's link goes dead for a while; the match waits for it within the grace."""
+    run = Run(args)
+    back_in_time = args.blackhole_for * 1000 + 2 * args.peer_timeout_ms < args.grace * 1000
+    try:
+        server_port = run.start_server()
+        processes = []
+        config = {"rooms.peer_timeout_ms": str(args.peer_timeout_ms), "online.reconnect_grace_seconds": str(args.grace)}
+        for index in range(clients):
+            port = server_port
+            if index == args.dropped:
+                port = run.start_proxy(args.proxy, server_port, index,
+                                       ["--blackhole-after-ms", str(int(args.blackhole_after * 1000)),
+                                        "--blackhole-for-ms", str(int(args.blackhole_for * 1000))])
+            processes.append(run.start_client(index, port, config))
+            time.sleep(0.2)
+        if not wait_for(lambda: all(p.poll() is not None for p in processes), args.timeout):
+            fail(f"the clients did not finish within {args.timeout} s")
+        for i, p in enumerate(processes):
+            if p.returncode != 0:
+                fail(f"client {i} exited with {p.returncode}; see {args.work}/client{i}.log")
+    finally:
+        run.stop_all()
+
+    everyone = list(range(clients))
+    matches = {i: match_of(read_log(os.path.join(args.work, f"client{i}.jsonl"))) for i in everyone}
+    for i in everyone:
+        if matches[i] is None:
+            fail(f"client {i} did not log exactly one match")
+    courts = {i: matches[i][0] for i in everyone}
+    gone = args.dropped
+    dropped = matches[gone]
+    if not any(line["event"] == "connectionLost" for line in dropped):
+        fail(f"client {gone} never lost its connection: the blackhole came before or after its match")
+    if "Connection lost: reconnecting..." not in statuses(dropped):
+        fail(f"client {gone} did not show that it was reconnecting: {statuses(dropped)}")
+    others = [i for i in everyone if i != gone]
+    for i in others:
+        if "Opponent reconnecting..." not in statuses(matches[i]):
+            fail(f"client {i} did not show that a member was reconnecting: {statuses(matches[i])}")
+
+    if back_in_time:
+        if not any(line["event"] == "rejoined" for line in dropped):
+            fail(f"client {gone} did not rejoin its match")
+        winner = check_same_outcome(everyone, matches, courts)
+        scores = {i: [(s["servingTeam"], s["serverNo"], s["teamAScore"], s["teamBScore"])
+                      for s in matches[i] if s["event"] == "onScoreUpdated"] for i in everyone}
+        for i in everyone:
+            if scores[i] != scores[0]:
+                fail(f"client {i}'s score sequence differs from client 0's:\n{scores[i]}\n{scores[0]}")
+        print(f"ok: client {gone} came back after a {args.blackhole_for:.0f} s dead link; winner team {winner}, "
+              f"{len(scores[0])} score updates on every client")
+        return
+
+    if not any(line["event"] == "reconnectGaveUp" for line in dropped):
+        fail(f"client {gone} did not give up past the grace")
+    for i in others:
+        if not any(line["event"] == "memberPastGrace" for line in matches[i]):
+            fail(f"client {i} did not stop waiting past the grace")
+    winner = check_same_outcome(everyone, matches, courts)
+    if winner == courts[gone]["team"]:
+        fail("the side whose player did not come back won")
+    print(f"ok: past the {args.grace:.0f} s grace the other side (team {winner}) won on every client")
 
 
 def joined(run, index):

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "RoomServerProcess.h"
 #include "TestClient.h"
@@ -70,6 +72,98 @@ TEST(ImpairedNetwork, EveryReliableCallArrivesInOrderThroughTheProxy) {
   EXPECT_GT(counters["down"]["out"].get<int>(), kCalls);
   EXPECT_GT(counters["up"]["dropped"].get<int>() + counters["down"]["dropped"].get<int>(), 0);
   std::printf("proxy counters: %s\n", counters.dump().c_str());
+}
+
+// A member whose link goes dead long enough for both ends to give the connection up keeps
+// its room and its objects, connects again once the link is back (the same socket, so the
+// same mapping through the proxy) and rejoins as the same actor, with the very same objects;
+// the other member saw it inactive meanwhile and never lost its object.
+TEST(ImpairedNetwork, AMemberWhoseLinkWentDeadRejoinsAsItselfWithItsObjectsKept) {
+  constexpr int kTimeoutMs = 1500;
+  RoomServerProcess server({"--allow-unverified-users", "--peer-timeout-ms", std::to_string(kTimeoutMs)});
+  ASSERT_TRUE(server.Started()) << "pickleball-rooms did not start";
+  TestClient a("a", server.Port(), {}, kTimeoutMs);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.connected; }));
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.playerTtlMs = 20000;
+  a.Bind(*a.client.RegisterSceneView(kHubView));
+  a.client.JoinOrCreateRoom("dead-link", options);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.client.InRoom(); }));
+
+  netem::ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "1500", "--blackhole-for-ms", "3500"});
+  ASSERT_TRUE(proxy.Started()) << "udp-impairment-proxy did not start";
+  TestClient b("b", proxy.Port(), {}, kTimeoutMs);
+  b.client.KeepRoomOnTimeout(true);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.connected; }));
+  b.Bind(*b.client.RegisterSceneView(kHubView));
+  b.client.JoinRoom("dead-link");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.InRoom(); }));
+  const std::int32_t bActor = b.client.LocalActorNumber();
+  const std::uint32_t bView = b.client.Instantiate("MultiplayerCharacters/TeamB/male_1", Vec3{}, Quat{})->ViewId();
+  const std::uint32_t ballView = a.client.InstantiateRoomObject("Ball", Vec3{}, Quat{})->ViewId();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.client.FindView(bView) && b.client.FindView(ballView); }));
+
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.disconnected.has_value() && !a.left.empty(); }, 8000));
+  EXPECT_EQ(*b.disconnected, DisconnectReason::Timeout);
+  EXPECT_TRUE(b.client.RoomKeptForRejoin());
+  EXPECT_FALSE(b.leftRoom) << "the room is kept, not left";
+  EXPECT_FALSE(b.client.InRoom());
+  ASSERT_NE(b.client.CurrentRoom(), nullptr);
+  EXPECT_TRUE(b.destroyedViews.empty()) << "no object goes with the connection";
+  EXPECT_TRUE(a.left[0].isInactive);
+  EXPECT_NE(a.client.FindView(bView), nullptr);
+
+  // Connection attempts inside the blackhole time out and keep the room too.
+  b.connected = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(12000);
+  while (!b.connected && std::chrono::steady_clock::now() < deadline) {
+    if (b.client.GetState() == RoomClient::State::Disconnected) b.client.Connect("127.0.0.1", proxy.Port(), "b");
+    PumpFor({&a, &b}, 50);
+  }
+  ASSERT_TRUE(b.connected) << "no connection once the link was back";
+  EXPECT_TRUE(b.client.RoomKeptForRejoin());
+  const std::size_t createdBefore = b.createdViews.size();
+  ASSERT_TRUE(b.client.RejoinRoom());
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.client.InRoom() && a.entered.size() == 2; }));
+  EXPECT_FALSE(b.client.RoomKeptForRejoin());
+  EXPECT_EQ(b.client.LocalActorNumber(), bActor);
+  EXPECT_EQ(a.entered.back().actorNumber, bActor);
+  EXPECT_TRUE(b.destroyedViews.empty());
+  EXPECT_EQ(b.createdViews.size(), createdBefore) << "the kept objects are not made a second time";
+  ASSERT_NE(b.client.FindView(bView), nullptr);
+  EXPECT_TRUE(b.client.FindView(bView)->IsMine());
+  ASSERT_NE(b.client.FindView(ballView), nullptr);
+
+  a.client.FindView(kHubView)->Rpc("Ping", RpcTarget::Others, {std::int64_t{1}});
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !b.calls.empty(); })) << "calls reach the member who came back";
+}
+
+// Leaving a room kept after a lost connection gives it up at once, objects and all.
+TEST(ImpairedNetwork, LeavingARoomKeptForARejoinGivesItUp) {
+  constexpr int kTimeoutMs = 1000;
+  RoomServerProcess server({"--allow-unverified-users", "--peer-timeout-ms", std::to_string(kTimeoutMs)});
+  ASSERT_TRUE(server.Started()) << "pickleball-rooms did not start";
+  netem::ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "800", "--blackhole-for-ms", "60000"});
+  ASSERT_TRUE(proxy.Started()) << "udp-impairment-proxy did not start";
+  TestClient b("b", proxy.Port(), {}, kTimeoutMs);
+  b.client.KeepRoomOnTimeout(true);
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.connected; }));
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.playerTtlMs = 20000;
+  b.client.JoinOrCreateRoom("given-up", options);
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.client.InRoom(); }));
+  const std::uint32_t view = b.client.Instantiate("MultiplayerCharacters/TeamA/male_1", Vec3{}, Quat{})->ViewId();
+  ASSERT_TRUE(PumpUntil({&b}, [&] { return b.disconnected.has_value(); }, 5000));
+  ASSERT_TRUE(b.client.RoomKeptForRejoin());
+
+  b.client.LeaveRoom();
+  EXPECT_TRUE(b.leftRoom);
+  EXPECT_FALSE(b.client.RoomKeptForRejoin());
+  EXPECT_EQ(b.client.CurrentRoom(), nullptr);
+  EXPECT_EQ(b.destroyedViews, std::vector<std::uint32_t>{view});
+  EXPECT_FALSE(b.client.RejoinRoom()) << "nothing left to go back to";
 }
 
 }  // namespace

@@ -221,5 +221,75 @@ TEST_F(Service, AClosedRoomTakesNobodyInAndOnlyTheMasterClosesIt) {
   EXPECT_EQ(outside->code, ReturnCode::NotInRoom);
 }
 
+// A player who drops out keeps its place in a room that has been full (its match has begun)
+// for its time to live; in a room still filling up the next player takes the place.
+class DroppedPlayersPlace : public Service {
+ protected:
+  // Makes `room` for `maxPlayers`, puts the users in (peers 1, 2, ...), and drops peer 2.
+  std::int32_t FillAndDropTheSecond(const std::string& room, std::uint8_t maxPlayers, int members) {
+    RoomOptions options;
+    options.maxPlayers = maxPlayers;
+    options.playerTtlMs = 20000;
+    for (int i = 1; i <= members; ++i) {
+      Greet(i, "user" + std::to_string(i));
+      if (i == 1) service.OnPacket(1, Encode(CreateRoomMsg{room, options, TypedLobby{}, false}), now);
+      else service.OnPacket(i, Encode(JoinRoomMsg{room}), now);
+    }
+    const auto joined = transport.Last<JoinedRoomMsg>(2);
+    EXPECT_TRUE(joined.has_value());
+    token = joined ? joined->rejoinToken : "";
+    service.OnDisconnect(2, now);
+    const auto left = transport.Last<PlayerLeftMsg>(1);
+    EXPECT_TRUE(left && left->becameInactive);
+    return joined ? joined->localActor : 0;
+  }
+  std::optional<ReturnCode> Refusal(PeerId peer) const {
+    const auto failed = transport.Last<OperationFailedMsg>(peer);
+    return failed ? std::optional(failed->code) : std::nullopt;
+  }
+  std::string token;
+};
+
+TEST_F(DroppedPlayersPlace, IsKeptInARoomThatHasBeenFull) {
+  FillAndDropTheSecond("full", 2, 2);
+  Greet(7, "newcomer");
+  service.OnPacket(7, Encode(JoinRoomMsg{"full"}), now + 1000);
+  EXPECT_EQ(Refusal(7), ReturnCode::RoomFull);
+  Greet(8, "user2");
+  service.OnPacket(8, Encode(RejoinRoomMsg{"full", token}), now + 2000);
+  EXPECT_TRUE(transport.Last<JoinedRoomMsg>(8).has_value()) << "the dropped player comes back to its place";
+}
+
+TEST_F(DroppedPlayersPlace, GoesToTheNextPlayerWhileTheRoomIsStillFilling) {
+  const std::int32_t dropped = FillAndDropTheSecond("filling", 3, 2);
+  Greet(3, "user3");
+  service.OnPacket(3, Encode(JoinRoomMsg{"filling"}), now + 500);
+  ASSERT_TRUE(transport.Last<JoinedRoomMsg>(3).has_value()) << "a free slot is free";
+  // Two active players and the dropped one: every slot is taken, the room has not been full.
+  Greet(7, "newcomer");
+  service.OnPacket(7, Encode(JoinRoomMsg{"filling"}), now + 1000);
+  ASSERT_TRUE(transport.Last<JoinedRoomMsg>(7).has_value()) << Refusal(7).has_value();
+  const auto left = transport.Last<PlayerLeftMsg>(1);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->actorNumber, dropped);
+  EXPECT_FALSE(left->becameInactive) << "given up for the newcomer";
+  Greet(8, "user2");
+  service.OnPacket(8, Encode(RejoinRoomMsg{"filling", token}), now + 2000);
+  EXPECT_EQ(Refusal(8), ReturnCode::NotInactiveHere);
+}
+
+TEST_F(DroppedPlayersPlace, ARoomStillFillingGoesWithItsLastActivePlayer) {
+  Greet(1, "alone");
+  RoomOptions options;
+  options.maxPlayers = 2;
+  options.playerTtlMs = 20000;
+  service.OnPacket(1, Encode(CreateRoomMsg{"waiting", options, TypedLobby{}, false}), now);
+  ASSERT_TRUE(transport.Last<JoinedRoomMsg>(1).has_value());
+  service.OnDisconnect(1, now);
+  Greet(7, "newcomer");
+  service.OnPacket(7, Encode(JoinRoomMsg{"waiting"}), now + 1000);
+  EXPECT_EQ(Refusal(7), ReturnCode::RoomNotFound);
+}
+
 }  // namespace
 }  // namespace pickleball::rooms

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tests/support/netem/Blackhole.h"
 #include "tests/support/netem/Impairment.h"
 #include "tests/support/netem/Ipv4Endpoint.h"
 #include "tests/support/netem/QueueLimits.h"
@@ -15,6 +16,7 @@ struct ProxySettings {
   Impairment up;          // client to upstream
   Impairment down;        // upstream to client
   QueueLimits limits;     // for each direction
+  Blackhole blackhole;    // for each client, both directions
   std::uint64_t seed = 1;
   std::chrono::milliseconds idleTimeout{60000};  // a client's mapping goes after this long without traffic
   std::size_t maxClients = 1024;                 // each one holds a socket

@@ -121,6 +121,7 @@ std::uint64_t UdpProxy::ClientIdFor(const sockaddr_in& address, Micros now) {
   client.upstream = std::move(upstream);
   client.address = address;
   client.lastActive = now;
+  client.firstSeen = now;
   return id;
 }
 
@@ -137,7 +138,12 @@ void UdpProxy::ReadFromClients(Micros now) {
     if (from.sin_family != AF_INET) continue;
     const std::uint64_t id = ClientIdFor(from, now);
     if (id == 0) continue;  // refused: too many clients, or no socket for it
-    clients_.at(id).lastActive = now;
+    Client& client = clients_.at(id);
+    client.lastActive = now;
+    if (Blackholed(client, now)) {
+      ++blackholedUp_;
+      continue;
+    }
     up_.Offer(now, id, {buffer_.data(), static_cast<std::size_t>(n)});
   }
 }
@@ -152,19 +158,30 @@ void UdpProxy::ReadFromUpstream(std::uint64_t id, Micros now) {
       continue;  // an ICMP error (server not there yet) is reported once; keep reading
     }
     found->second.lastActive = now;
+    if (Blackholed(found->second, now)) {
+      ++blackholedDown_;
+      continue;
+    }
     down_.Offer(now, id, {buffer_.data(), static_cast<std::size_t>(n)});
   }
 }
 
+bool UdpProxy::Blackholed(const Client& client, Micros now) const {
+  return settings_.blackhole.Covers(now - client.firstSeen);
+}
+
+// A datagram queued before the blackhole began and due inside it is lost with the link.
 bool UdpProxy::SendUp(std::uint64_t id, std::span<const std::uint8_t> bytes) {
   auto found = clients_.find(id);
   if (found == clients_.end()) return false;
+  if (Blackholed(found->second, Now())) return ++blackholedUp_, true;
   return send(found->second.upstream.Get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
 }
 
 bool UdpProxy::SendDown(std::uint64_t id, std::span<const std::uint8_t> bytes) {
   auto found = clients_.find(id);
   if (found == clients_.end()) return false;
+  if (Blackholed(found->second, Now())) return ++blackholedDown_, true;
   const sockaddr_in& to = found->second.address;
   return sendto(listen_.Get(), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
          static_cast<ssize_t>(bytes.size());
@@ -247,10 +264,11 @@ bool UdpProxy::Run(std::string& error) {
 }
 
 std::string UdpProxy::CountersJson() const {
-  return fmt::format(R"({{"up":{},"down":{},"clients":{{"active":{},"opened":{},"expired":{},"refused":{}}}}})",
-                     LinkJson(up_.Counters(), up_.QueuedDatagrams()),
-                     LinkJson(down_.Counters(), down_.QueuedDatagrams()),
-                     clients_.size(), clientsOpened_, clientsExpired_, clientsRefused_);
+  return fmt::format(
+      R"({{"up":{},"down":{},"clients":{{"active":{},"opened":{},"expired":{},"refused":{}}},)"
+      R"("blackholed":{{"up":{},"down":{}}}}})",
+      LinkJson(up_.Counters(), up_.QueuedDatagrams()), LinkJson(down_.Counters(), down_.QueuedDatagrams()),
+      clients_.size(), clientsOpened_, clientsExpired_, clientsRefused_, blackholedUp_, blackholedDown_);
 }
 
 }  // namespace netem

@@ -38,6 +38,7 @@ class UdpProxy {
     FileDescriptor upstream;
     sockaddr_in address{};
     Micros lastActive{0};
+    Micros firstSeen{0};
   };
 
   Micros Now() const;
@@ -47,6 +48,8 @@ class UdpProxy {
   std::uint64_t ClientIdFor(const sockaddr_in& address, Micros now);
   bool SendUp(std::uint64_t id, std::span<const std::uint8_t> bytes);
   bool SendDown(std::uint64_t id, std::span<const std::uint8_t> bytes);
+  // Whether the client's link is in its blackhole now (what crosses it is dropped and counted).
+  bool Blackholed(const Client& client, Micros now) const;
   void ExpireIdle(Micros now);
   Micros NextWake() const;
   // Sets the timer for the next wake; returns the time-out for epoll_wait (0: something is due now).
@@ -68,6 +71,8 @@ class UdpProxy {
   std::uint64_t clientsOpened_ = 0;
   std::uint64_t clientsExpired_ = 0;
   std::uint64_t clientsRefused_ = 0;
+  std::uint64_t blackholedUp_ = 0;
+  std::uint64_t blackholedDown_ = 0;
   Micros nextSweep_{0};
   std::vector<std::uint8_t> buffer_;
   std::chrono::steady_clock::time_point start_;

@@ -142,5 +142,59 @@ TEST(UdpProxy, AnIdleMappingExpiresAndTheClientComesBackAsANewPeer) {
   EXPECT_NE(second->fromPort, first->fromPort);
 }
 
+// The link of each client goes dead for a while, counted from that client's own first
+// datagram, and comes back on the same mapping: a client that keeps its socket is the same
+// peer to the server before and after.
+TEST(UdpProxy, ABlackholeDropsBothDirectionsForItsTimeThenTheSameMappingCarriesAgain) {
+  LoopbackSocket server, client;
+  ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "400", "--blackhole-for-ms", "800"});
+  ASSERT_TRUE(proxy.Started());
+  const auto first = std::chrono::steady_clock::now();
+  client.SendTo(proxy.Port(), Bytes(10, 8));
+  const auto before = server.Receive();
+  ASSERT_TRUE(before) << "the link carries until the blackhole";
+  server.SendTo(before->fromPort, Bytes(10, 9));
+  ASSERT_TRUE(client.Receive()) << "both ways";
+
+  std::this_thread::sleep_until(first + std::chrono::milliseconds(600));
+  client.SendTo(proxy.Port(), Bytes(10, 10));
+  server.SendTo(before->fromPort, Bytes(10, 11));
+  EXPECT_FALSE(server.Receive(200)) << "nothing reaches the server inside the blackhole";
+  EXPECT_FALSE(client.Receive(200)) << "nothing reaches the client inside the blackhole";
+
+  std::this_thread::sleep_until(first + std::chrono::milliseconds(1400));
+  client.SendTo(proxy.Port(), Bytes(10, 12));
+  const auto after = server.Receive();
+  ASSERT_TRUE(after) << "the link carries again once the blackhole is over";
+  EXPECT_EQ(after->bytes, Bytes(10, 12));
+  EXPECT_EQ(after->fromPort, before->fromPort) << "the same mapping, so the same peer";
+  server.SendTo(after->fromPort, Bytes(10, 13));
+  const auto back = client.Receive();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->bytes, Bytes(10, 13));
+
+  const nlohmann::json counters = Parse(proxy.StopAndReadCounters());
+  ASSERT_TRUE(counters.is_object());
+  EXPECT_EQ(counters["blackholed"]["up"], 1);
+  EXPECT_EQ(counters["blackholed"]["down"], 1);
+  EXPECT_EQ(counters["clients"]["opened"], 1);
+}
+
+// A second client's blackhole starts from its own first datagram, not from the first client's.
+TEST(UdpProxy, EachClientsBlackholeCountsFromItsOwnFirstDatagram) {
+  LoopbackSocket server, early, late;
+  ImpairmentProxyProcess proxy(server.Port(), {"--blackhole-after-ms", "300", "--blackhole-for-ms", "2000"});
+  ASSERT_TRUE(proxy.Started());
+  early.SendTo(proxy.Port(), Bytes(4, 1));
+  ASSERT_TRUE(server.Receive());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  late.SendTo(proxy.Port(), Bytes(4, 2));
+  const auto fromLate = server.Receive(500);
+  ASSERT_TRUE(fromLate) << "the late client's link is still inside its first 300 ms";
+  EXPECT_EQ(fromLate->bytes, Bytes(4, 2));
+  early.SendTo(proxy.Port(), Bytes(4, 3));
+  EXPECT_FALSE(server.Receive(200)) << "the early client's link is dead by now";
+}
+
 }  // namespace
 }  // namespace netem

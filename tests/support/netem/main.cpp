@@ -1,6 +1,6 @@
 // udp-impairment-proxy: forwards UDP between loopback clients and one server
-// with delay, jitter, loss, duplication and reordering, for tests and
-// benchmarks of online play under bad networks.
+// with delay, jitter, loss, duplication and reordering, and a link that goes
+// dead for a while, for tests and benchmarks of online play under bad networks.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   DirectionalOption delay, jitter, loss, duplicate, reorder, reorderHold;
   std::uint64_t seed = 1;
   std::uint32_t idleTimeoutMs = 60000;
+  double blackholeAfterMs = 0, blackholeForMs = 0;
   netem::ProxySettings settings;
   const CLI::Validator milliseconds = CLI::Range(0.0, 60000.0);
   const CLI::Validator probability = CLI::Range(0.0, 1.0);
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
   reorder.Add(app, "reorder", "probability that a datagram is held back so that later ones overtake it", probability);
   reorderHold.both = 40;
   reorderHold.Add(app, "reorder-ms", "a held-back datagram waits up to this many ms more", milliseconds);
+  app.add_option("--blackhole-after-ms", blackholeAfterMs,
+                 "each client's link goes dead this many ms after the client's first datagram")
+      ->check(CLI::Range(0.0, 3600000.0))
+      ->capture_default_str();
+  app.add_option("--blackhole-for-ms", blackholeForMs, "for this many ms, dropping both directions (0: never)")
+      ->check(CLI::Range(0.0, 3600000.0))
+      ->capture_default_str();
   app.add_option("--seed", seed, "seed of the random choices")->capture_default_str();
   app.add_option("--idle-timeout-ms", idleTimeoutMs, "close a client's mapping after this long without traffic")
       ->check(CLI::Range(1000u, 3600000u))
@@ -95,6 +103,7 @@ int main(int argc, char** argv) {
   settings.down =
       impairment(delay.Down(), jitter.Down(), loss.Down(), duplicate.Down(), reorder.Down(), reorderHold.Down());
   settings.seed = seed;
+  settings.blackhole = netem::Blackhole{Milliseconds(blackholeAfterMs), Milliseconds(blackholeForMs)};
   settings.idleTimeout = std::chrono::milliseconds(idleTimeoutMs);
 
   std::string error;
