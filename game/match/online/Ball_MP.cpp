@@ -103,6 +103,7 @@ bool Ball_MP::RemoteMayClaim() const {
 // Contacts of a ball that is not in play change nothing anywhere (a ball rolling after the
 // rally touches the ground every few steps), so the master sends only those of a live ball.
 void Ball_MP::TriggerEnter(const std::string& tag) {
+    if (playing && EndsRally(true, tag)) ownFlightEnded_ = true;
     if (playing && IsMaster() && photonView) Meet({true, tag, Now()});
 }
 
@@ -112,6 +113,7 @@ void Ball_MP::TriggerExit(const std::string& tag) {
 
 void Ball_MP::CollisionEnter(const std::string& otherTag) {
     if (playing && otherTag == ConstantKeys::GROUND_TAG) ownGround_.push_back(GetPosition());
+    if (playing && EndsRally(false, otherTag)) ownFlightEnded_ = true;
     if (!playing || !IsMaster() || !photonView) return;
     Meet({false, otherTag, Now(), GetPosition(), GetVelocity(), rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)});
 }
@@ -163,6 +165,7 @@ void Ball_MP::TakeFlightState(const glm::vec3& position, const glm::vec3& veloci
     JumpTo(at, moving, spin);
     // Contacts of the flight this client flew on its own are not the master's.
     ownGround_.resize(std::min(ownGround_.size(), groundCounted_));
+    ownFlightEnded_ = false;
 }
 
 void Ball_MP::JumpTo(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin) {
@@ -242,6 +245,7 @@ void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoH
     bounceCount = 0;
     ownGround_.clear();
     groundCounted_ = 0;
+    ownFlightEnded_ = false;
 }
 
 void Ball_MP::LaunchPlayedShot(const glm::vec3& from, const glm::vec3& target, TeamType side, bool inKitchen, double atMs) {
@@ -263,6 +267,7 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     JumpTo(position, velocity, glm::vec3(0.0f));
     ownGround_.clear();
     groundCounted_ = 0;
+    ownFlightEnded_ = false;
     playing = !kitchenVolley;
     Launch(velocity, record.target, record.side);
 }

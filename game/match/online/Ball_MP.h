@@ -49,6 +49,9 @@ public:
     // The master: the contacts held for a claim that came before `atMs` count, the later
     // ones are void (a hit at atMs came first).
     void ReleaseHeldBefore(double atMs);
+    // Whether this client's own flight is still one a player may hit: not yet out, in the
+    // net or down twice (the master's word on it comes later).
+    bool OwnFlightLive() const { return playing && !ownFlightEnded_; }
     // The ground contacts of this client's own flight since its last shot.
     int32_t BounceCount() const override { return static_cast<int32_t>(ownGround_.size()); }
     // Before the claimed moment the master's ball met nothing that ended the rally.
@@ -115,4 +118,5 @@ private:
     // master's contacts have counted.
     std::vector<glm::vec3> ownGround_;
     std::size_t groundCounted_ = 0;
+    bool ownFlightEnded_ = false;
 };

@@ -138,6 +138,8 @@ void PlayerController_MP::TriggerEnter(const std::string& tag) {
     // A ball this side played last (a partner's shot this client has already heard of) is
     // not this player's to hit again.
     if (tag == ConstantKeys::BALL_TAG && Ball_Ref && Ball_Ref->IsHitByPlayer(MyTeamType())) return;
+    // Nor a ball this client has seen go out, into the net or down twice.
+    if (auto* ball = dynamic_cast<Ball_MP*>(Ball_Ref); tag == ConstantKeys::BALL_TAG && ball && !ball->OwnFlightLive()) return;
     const bool hit = tag == ConstantKeys::BALL_TAG && !IsServing() && Ball_Ref && Ball_Ref->GetIsPlaying();
     const glm::vec3 contact = hit ? Ball_Ref->GetPosition() : glm::vec3(0.0f);
     const std::int32_t bounces = hit ? Ball_Ref->BounceCount() : 0;
