@@ -178,14 +178,7 @@ def main():
     masters = [i for i in staying if courts[i]["isMaster"]]
 
     if args.scenario == "match":
-        overs = {i: check_finished_match(i, matches[i]) for i in staying}
-        winners = {over["winner"] for over in overs.values()}
-        if len(winners) != 1:
-            fail(f"the clients disagree on the winner: {overs}")
-        winner = winners.pop()
-        for i in staying:
-            if overs[i]["localWon"] != (courts[i]["team"] == winner):
-                fail(f"client {i} on team {courts[i]['team']} has localWon {overs[i]['localWon']}, winner {winner}")
+        winner = check_same_outcome(staying, matches, courts)
         scores = {i: [(s["servingTeam"], s["serverNo"], s["teamAScore"], s["teamBScore"])
                       for s in matches[i] if s["event"] == "onScoreUpdated"] for i in staying}
         first = scores[staying[0]]
@@ -260,6 +253,8 @@ def check_series(args, clients, logs):
     if len(set(rooms)) != len(rooms):
         fail(f"a room held more than one match: {rooms}")
     print(f"ok: {clients} clients played {args.matches} matches, each in its own room: {rooms}")
+
+
 def check_same_outcome(indices, matches, courts):
     """Every client finished once with the same winner, localWon on the winning side; returns the winner."""
     overs = {i: check_finished_match(i, matches[i]) for i in indices}
