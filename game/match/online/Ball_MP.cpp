@@ -185,6 +185,12 @@ int Ball_MP::StepsSince(double atMs) const {
 
 void Ball_MP::CheckBounce(const glm::vec3& point, const glm::vec3& velocity, const glm::vec3& spin, double atMs) {
     if (!playing) return;
+    // A bounce from before this client's latest shot (its own hit, flown ahead of the
+    // master's word) belongs to the flight before it: counted where the master met it.
+    if (atMs < flightStartedAtMs_) {
+        ownGround_.insert(ownGround_.begin() + static_cast<std::ptrdiff_t>(std::min(groundCounted_, ownGround_.size())), point);
+        return;
+    }
     const bool met = groundCounted_ < ownGround_.size();
     if (met && glm::length(ownGround_[groundCounted_] - point) <= BounceTolerance) return;
     if (!met) ownGround_.push_back(point);
@@ -243,6 +249,7 @@ void Ball_MP::NormalShot(const glm::vec3& target, float force, TeamType teamWhoH
     SetVelocity(record.velocity);
     lastTeamWhoHitTheBall = teamWhoHitTheBall;
     bounceCount = 0;
+    flightStartedAtMs_ = record.atMs;
     ownGround_.clear();
     groundCounted_ = 0;
     ownFlightEnded_ = false;
@@ -268,6 +275,7 @@ void Ball_MP::ApplyLaunch(const LaunchRecord& record) {
     ownGround_.clear();
     groundCounted_ = 0;
     ownFlightEnded_ = false;
+    flightStartedAtMs_ = record.atMs;
     playing = !kitchenVolley;
     Launch(velocity, record.target, record.side);
 }

@@ -119,4 +119,6 @@ private:
     std::vector<glm::vec3> ownGround_;
     std::size_t groundCounted_ = 0;
     bool ownFlightEnded_ = false;
+    // When this client's current flight left (its latest shot, on the match clock).
+    double flightStartedAtMs_ = 0.0;
 };
