@@ -92,6 +92,9 @@ public:
     // Whether a rally ending is still being resolved (the pause before the score or the
     // serve changes is running).
     bool RallyEndPending() const { return pendingRallyEnds_ > 0 || awaitingStart_.has_value(); }
+    // Whether this client's own pause after a rally ending is running (not counting a wait
+    // for the referee's start of the next rally, which a client cut off never gets).
+    bool RallyPauseRunning() const { return pendingRallyEnds_ > 0; }
 
     engine::Transform* GetCourtCenterPosition();
     GameEngine* GetGameEngine() const { return engine; }

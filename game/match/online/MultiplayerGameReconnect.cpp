@@ -126,7 +126,7 @@ void MultiplayerGame::GiveUpReconnecting(const std::string& why) {
 }
 
 engine::Task MultiplayerGame::EndAfterRallyEnd(TeamType winner) {
-    co_await engine::WaitUntil{[] { return !GameManager::instance || !GameManager::instance->RallyEndPending(); }};
+    co_await engine::WaitUntil{[] { return !GameManager::instance || !GameManager::instance->RallyPauseRunning(); }};
     EndMatchWon(winner);
 }
 

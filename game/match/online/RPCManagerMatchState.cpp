@@ -46,7 +46,7 @@ engine::Task RPCManager::TakeMatchStateWhenSettled() {
     takingMatchState_ = true;
     // A rally ending this client is still resolving is one the master resolved before it
     // sent the state: taken on top of it, its point would count twice.
-    co_await engine::WaitUntil{[] { return !GameManager::instance || !GameManager::instance->RallyEndPending(); }};
+    co_await engine::WaitUntil{[] { return !GameManager::instance || !GameManager::instance->RallyPauseRunning(); }};
     takingMatchState_ = false;
     GameManager* director = GameManager::instance;
     MultiplayerGame* game = MultiplayerGame::Instance;
