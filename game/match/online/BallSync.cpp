@@ -49,5 +49,3 @@ void BallSync::Serialize(rooms::SerializationStream& stream) {
     if (const auto* v = std::get_if<rooms::Vec3>(&velocity)) latestVel = {v->x, v->y, v->z};
     stream.ReceiveNext();
 }
-
-void BallSync::FixedUpdate() {}

@@ -28,5 +28,4 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void FixedUpdate() override;
 };

@@ -16,6 +16,7 @@
 #include "game/match/online/MultiplayerGame.h"
 #include "game/match/online/PlayerController_MP.h"
 #include "game/match/online/RemoteCalls.h"
+#include "game/match/online/WireValues.h"
 #include "game/services/online/OnlineSession.h"
 #include "game/services/online/PhotonView.h"
 
@@ -26,12 +27,11 @@ using rooms::Values;
 
 namespace {
 
-rooms::Vec3 Wire(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Point(const rooms::Value& v) {
-    const auto* p = std::get_if<rooms::Vec3>(&v);
-    return p ? glm::vec3(p->x, p->y, p->z) : glm::vec3(0.0f);
-}
-bool IsPoint(const rooms::Value& v) { return std::holds_alternative<rooms::Vec3>(v); }
+using WireValues::IsPoint;
+using WireValues::Micros;
+using WireValues::Millis;
+using WireValues::Point;
+rooms::Vec3 Wire(const glm::vec3& v) { return WireValues::Of(v); }
 
 }  // namespace
 
@@ -52,13 +52,13 @@ void Ball_MP::Awake() {
         if (a.empty()) return;
         if (a.size() >= 5 && IsPoint(a[1]) && IsPoint(a[2]) && IsPoint(a[4]) && FromMaster("CollisionEnter_RPC", info) &&
             !IsMaster())
-            CheckBounce(Point(a[1]), Point(a[2]), Point(a[4]), static_cast<double>(rooms::AsInt(a[3])) / 1000.0);
+            CheckBounce(Point(a[1]), Point(a[2]), Point(a[4]), Millis(a[3]));
         CollisionEnter_RPC(rooms::AsString(a[0]), info);
     });
     // Where the master's ball is, how fast and how it spins, and when (microseconds).
     RemoteCalls::On(*photonView, "BallState_RPC", RpcTarget::All, [this](const Values& a, const MessageInfo& info) {
         if (a.size() < 4 || !IsPoint(a[0]) || !IsPoint(a[1]) || !IsPoint(a[2]) || !FromMaster("BallState_RPC", info)) return;
-        if (!IsMaster()) TakeFlightState(Point(a[0]), Point(a[1]), Point(a[2]), static_cast<double>(rooms::AsInt(a[3])) / 1000.0);
+        if (!IsMaster()) TakeFlightState(Point(a[0]), Point(a[1]), Point(a[2]), Millis(a[3]));
     });
     // The four arguments of the shot, then its launch: where from, how fast, when (match
     // clock, microseconds) and in which rally.
@@ -70,7 +70,7 @@ void Ball_MP::Awake() {
         if (!FromMaster("NormalShot_RPC", info)) return;
         const TeamType side = rooms::AsInt(a[2]) == 1 ? TeamType::Team_B : TeamType::Team_A;
         ApplyLaunch(LaunchRecord{Point(a[0]), rooms::AsFloat(a[1]), side, rooms::AsBool(a[3]), Point(a[4]), Point(a[5]),
-                                 static_cast<double>(rooms::AsInt(a[6])) / 1000.0,
+                                 Millis(a[6]),
                                  static_cast<std::int32_t>(rooms::AsInt(a[7]))});
     });
 }
@@ -145,7 +145,7 @@ void Ball_MP::SendContact(const HeldContact& contact) {
     Values args{contact.tag};
     if (contact.tag == ConstantKeys::GROUND_TAG)
         args.insert(args.end(), {Wire(contact.position), Wire(contact.velocity),
-                                 static_cast<std::int64_t>(std::llround(contact.atMs * 1000.0)), Wire(contact.spin)});
+                                 Micros(contact.atMs), Wire(contact.spin)});
     RemoteCalls::Send(*photonView, "CollisionEnter_RPC", RpcTarget::All, std::move(args));
 }
 
@@ -153,7 +153,7 @@ void Ball_MP::SendFlightState() {
     if (!IsMaster() || !photonView) return;
     RemoteCalls::Send(*photonView, "BallState_RPC", RpcTarget::All,
                       {Wire(GetPosition()), Wire(GetVelocity()), Wire(rigidBody ? rigidBody->angularVelocity() : glm::vec3(0.0f)),
-                       static_cast<std::int64_t>(std::llround(Now() * 1000.0))});
+                       Micros(Now())});
 }
 
 void Ball_MP::TakeFlightState(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& spin, double atMs) {
@@ -230,7 +230,7 @@ Ball_MP::LaunchRecord Ball_MP::MakeLaunch(const glm::vec3& from, const glm::vec3
 void Ball_MP::SendLaunch(const LaunchRecord& r) {
     RemoteCalls::Send(*photonView, "NormalShot_RPC", RpcTarget::All,
                       {Wire(r.target), r.force, static_cast<std::int64_t>(r.side), r.inKitchen, Wire(r.from),
-                       Wire(r.velocity), static_cast<std::int64_t>(std::llround(r.atMs * 1000.0)),
+                       Wire(r.velocity), Micros(r.atMs),
                        static_cast<std::int64_t>(r.rally)});
 }
 

@@ -19,6 +19,7 @@
 #include "game/match/director/GameManager.h"
 #include "game/match/online/MultiplayerGame.h"
 #include "game/match/online/RemoteCalls.h"
+#include "game/match/online/WireValues.h"
 #include "game/services/online/PhotonView.h"
 
 using engine::rooms::MessageInfo;
@@ -26,12 +27,10 @@ using engine::rooms::RpcTarget;
 using engine::rooms::Values;
 
 namespace {
-engine::rooms::Vec3 Wire(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Point(const engine::rooms::Value& v) {
-    const auto* p = std::get_if<engine::rooms::Vec3>(&v);
-    return p ? glm::vec3(p->x, p->y, p->z) : glm::vec3(0.0f);
-}
-std::int64_t Micros(double ms) { return static_cast<std::int64_t>(std::llround(ms * 1000.0)); }
+using WireValues::Micros;
+using WireValues::Millis;
+using WireValues::Point;
+engine::rooms::Vec3 Wire(const glm::vec3& v) { return WireValues::Of(v); }
 const char* TeamName(TeamType team) { return team == TeamType::Team_A ? "Team_A" : "Team_B"; }
 TeamType TeamOf(const engine::rooms::Value& v) { return static_cast<TeamType>(engine::rooms::AsInt(v)); }
 int IntOf(const engine::rooms::Value& v) { return static_cast<int>(engine::rooms::AsInt(v)); }
@@ -53,7 +52,7 @@ void PlayerController_MP::Awake() {
         if (a.size() >= 6 && !IsMine() && OnlineSession::Instance().IsMasterClient() && FromController("ServeBall_RPC", info) &&
             IsMe(TeamOf(a[0]), IntOf(a[1]))) {
             SetIsServing(false);
-            LaunchRemoteServe(IntOf(a[2]), static_cast<double>(engine::rooms::AsInt(a[3])) / 1000.0, Point(a[4]), Point(a[5]));
+            LaunchRemoteServe(IntOf(a[2]), Millis(a[3]), Point(a[4]), Point(a[5]));
             return;
         }
         ServeBall_RPC(TeamOf(a[0]), IntOf(a[1]), info);
@@ -62,7 +61,7 @@ void PlayerController_MP::Awake() {
     // bounces since the last shot, and the aimed target.
     RemoteCalls::On(*photonView, "RPC_ClaimShot", RpcTarget::MasterClient, [this](const Values& a, const MessageInfo& info) {
         if (a.size() < 7) return;
-        ShotClaim claim{IntOf(a[0]), MyTeamType(), static_cast<double>(engine::rooms::AsInt(a[1])) / 1000.0, Point(a[2]),
+        ShotClaim claim{IntOf(a[0]), MyTeamType(), Millis(a[1]), Point(a[2]),
                         Point(a[3]), engine::rooms::AsBool(a[4]), IntOf(a[5])};
         RPC_ClaimShot(claim, Point(a[6]), info);
     });
